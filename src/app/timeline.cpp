@@ -1,0 +1,45 @@
+#include "app/timeline.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace app {
+
+namespace {
+std::string formatFloat(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
+Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+  engine.log().addListener([this](const platform::LogLine& l) { line("log " + l.text); });
+  auto& obs = engine.observer();
+  obs.sceneLoaded = [this](const std::string& scene, int index) {
+    line("scene " + scene + " (build index " + std::to_string(index) + ")");
+  };
+  obs.timeScaleChanged = [this](float s) { line("time scale " + formatFloat(s)); };
+  obs.activeChanged = [this](const platform::GameObject& o, bool active) {
+    line(std::string(active ? "activate " : "deactivate ") + o.path());
+  };
+  engine.prefs().setWriteObserver([this](const platform::PreferenceWrite& w) {
+    using Kind = platform::PreferenceWrite::Kind;
+    switch (w.kind) {
+      case Kind::Int: line("pref " + w.key + " = " + std::to_string(w.intValue)); break;
+      case Kind::Float: line("pref " + w.key + " = " + formatFloat(w.floatValue)); break;
+      case Kind::DeleteAll: line("pref delete all"); break;
+    }
+  });
+}
+
+void Timeline::line(const std::string& text) {
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "[%6llu %9.3f] ",
+                static_cast<unsigned long long>(engine_.time().frameCount), engine_.time().time);
+  out_ << stamp << text << '\n';
+}
+
+}  // namespace app

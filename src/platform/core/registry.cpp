@@ -1,0 +1,125 @@
+#include "platform/core/registry.h"
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+const char* argKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None: return "none";
+    case ArgKind::String: return "string";
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::Bool: return "bool";
+  }
+  return "?";
+}
+
+const TypeInfo& builtinType(TypeKind kind) {
+  static const auto make = [](TypeKind k, const char* n) {
+    TypeInfo t;
+    t.kind = k;
+    t.name = n;
+    return t;
+  };
+  static const TypeInfo types[] = {
+      make(TypeKind::Bool, "bool"),     make(TypeKind::Int, "int"),
+      make(TypeKind::Float, "float"),   make(TypeKind::String, "string"),
+      make(TypeKind::Vec3, "vector3"),  make(TypeKind::Color, "color"),
+      make(TypeKind::Enum, "enum"),     make(TypeKind::Array, "array"),
+      make(TypeKind::Record, "record"), make(TypeKind::Object, "object"),
+      make(TypeKind::Component, "component"), make(TypeKind::Event, "event"),
+  };
+  return types[static_cast<int>(kind)];
+}
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OpInfo* ClassInfo::op(std::string_view n) const {
+  for (const auto& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+Value ClassInfo::defaultValue(const FieldInfo& f) const {
+  const std::unique_ptr<Component> fresh = create();
+  return f.get(static_cast<const Component*>(fresh.get()));
+}
+
+ClassRegistry& ClassRegistry::instance() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+const ClassInfo& ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
+  const ClassInfo& ref = *info;
+  byType_.emplace(info->type, info.get());
+  byName_.emplace(info->name, std::move(info));
+  return ref;
+}
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* ClassRegistry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> ClassRegistry::all() const {
+  std::vector<const ClassInfo*> out;
+  for (const auto& [name, info] : byName_) out.push_back(info.get());
+  return out;
+}
+
+std::unique_ptr<Component> ClassRegistry::create(std::string_view className,
+                                                 std::string* error) const {
+  const ClassInfo* info = find(className);
+  if (!info) {
+    if (error) *error = "unknown class '" + std::string(className) + "'";
+    return nullptr;
+  }
+  auto c = info->create();
+  c->setClassInfo(info);
+  return c;
+}
+
+bool ClassRegistry::invoke(Component& component, std::string_view opName, const Value& arg,
+                           std::string* error) const {
+  const ClassInfo* info = component.classInfo();
+  if (!info) {
+    if (error) *error = "component has no registered class";
+    return false;
+  }
+  const OpInfo* op = info->op(opName);
+  if (!op) {
+    if (error) *error = "class '" + info->name + "' has no operation '" + std::string(opName) + "'";
+    return false;
+  }
+  const bool fits = [&] {
+    switch (op->arg) {
+      case ArgKind::None: return arg.isNull();
+      case ArgKind::String: return arg.is<std::string>();
+      case ArgKind::Int: return arg.is<std::int64_t>();
+      case ArgKind::Float: return arg.isNumber();
+      case ArgKind::Bool: return arg.is<bool>();
+    }
+    return false;
+  }();
+  if (!fits) {
+    if (error)
+      *error = "operation '" + info->name + "." + op->name + "' takes " + argKindName(op->arg) +
+               ", given " + arg.toString();
+    return false;
+  }
+  op->invoke(component, arg);
+  return true;
+}
+
+}  // namespace platform

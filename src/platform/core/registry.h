@@ -1,0 +1,346 @@
+#pragma once
+// The class registry: every component class that level files may place registers here
+// under its name, with its fields (name, type, default) and its public operations. A
+// class describes itself once, next to its definition, in a static describe() that the
+// loader, the checker, editor-bound events, UI bindings, animation events and named
+// messages all read.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/value.h"
+
+namespace platform {
+
+class Component;
+struct FieldInfo;
+
+enum class TypeKind { Bool, Int, Float, String, Vec3, Color, Enum, Array, Record, Object, Component, Event };
+
+struct TypeInfo {
+  TypeKind kind = TypeKind::Int;
+  std::string name;
+  const TypeInfo* element = nullptr;       // arrays
+  std::vector<FieldInfo> fields;           // records
+  std::vector<std::string> enumNames;      // enumerations, in value order
+  std::function<bool(const Component*)> accepts;  // component references: the class required
+};
+
+struct FieldInfo {
+  std::string name;
+  const TypeInfo* type = nullptr;
+  std::function<Value(const void* owner)> get;
+  std::function<void(void* owner, const Value&)> set;
+};
+
+enum class ArgKind { None, String, Int, Float, Bool };
+const char* argKindName(ArgKind kind);
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const Value&)> invoke;
+};
+
+// Conversion between a C++ field type and Value, with the field's type description.
+template <class T, class Enable = void>
+struct FieldTraits;
+
+// Enumerations name their values for level files: specialise EnumNames<E>.
+template <class E>
+struct EnumNames;
+
+template <class T>
+concept DescribedRecord = requires { T::kRecordName; };
+
+template <class T>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(std::vector<FieldInfo>& out) : out_(out) {}
+  template <class M>
+  RecordBuilder& field(std::string name, M T::*member) {
+    out_.push_back(FieldInfo{
+        std::move(name), &FieldTraits<M>::info(),
+        [member](const void* o) { return FieldTraits<M>::to(static_cast<const T*>(o)->*member); },
+        [member](void* o, const Value& v) { FieldTraits<M>::from(v, static_cast<T*>(o)->*member); }});
+    return *this;
+  }
+
+ private:
+  std::vector<FieldInfo>& out_;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* field(std::string_view n) const;
+  const OpInfo* op(std::string_view n) const;
+  // A field's value on a freshly made component: the class's own default.
+  Value defaultValue(const FieldInfo& f) const;
+};
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class M, class C>
+  ClassBuilder& field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(FieldInfo{
+        std::move(name), &FieldTraits<M>::info(),
+        [member](const void* o) {
+          return FieldTraits<M>::to(static_cast<const T*>(static_cast<const Component*>(o))->*member);
+        },
+        [member](void* o, const Value& v) {
+          FieldTraits<M>::from(v, static_cast<T*>(static_cast<Component*>(o))->*member);
+        }});
+    return *this;
+  }
+
+  template <class C>
+  ClassBuilder& op(std::string name, void (C::*method)()) {
+    return add(std::move(name), ArgKind::None,
+               [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); });
+  }
+  template <class C>
+  ClassBuilder& op(std::string name, void (C::*method)(std::string)) {
+    return add(std::move(name), ArgKind::String, [method](Component& c, const Value& v) {
+      (static_cast<T&>(c).*method)(v.is<std::string>() ? v.as<std::string>() : std::string());
+    });
+  }
+  template <class C>
+  ClassBuilder& op(std::string name, void (C::*method)(int)) {
+    return add(std::move(name), ArgKind::Int, [method](Component& c, const Value& v) {
+      (static_cast<T&>(c).*method)(static_cast<int>(v.asInt()));
+    });
+  }
+  template <class C>
+  ClassBuilder& op(std::string name, void (C::*method)(float)) {
+    return add(std::move(name), ArgKind::Float, [method](Component& c, const Value& v) {
+      (static_cast<T&>(c).*method)(static_cast<float>(v.asNumber()));
+    });
+  }
+  template <class C>
+  ClassBuilder& op(std::string name, void (C::*method)(bool)) {
+    return add(std::move(name), ArgKind::Bool, [method](Component& c, const Value& v) {
+      (static_cast<T&>(c).*method)(v.is<bool>() ? v.as<bool>() : v.asInt() != 0);
+    });
+  }
+
+ private:
+  ClassBuilder& add(std::string name, ArgKind arg,
+                    std::function<void(Component&, const Value&)> fn) {
+    info_.ops.push_back(OpInfo{std::move(name), arg, std::move(fn)});
+    return *this;
+  }
+  ClassInfo& info_;
+};
+
+class ClassRegistry {
+ public:
+  // The registry every engine of the process uses; classes register once at start-up.
+  static ClassRegistry& instance();
+
+  // Registers T under `name`; T::describe(ClassBuilder<T>&) lists its fields and
+  // operations. Registering a name twice keeps the first (registration is idempotent).
+  template <class T>
+  const ClassInfo& add(std::string name) {
+    if (const ClassInfo* existing = find(name)) return *existing;
+    auto info = std::make_unique<ClassInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    ClassBuilder<T> builder(*info);
+    T::describe(builder);
+    return insert(std::move(info));
+  }
+
+  const ClassInfo* find(std::string_view name) const;
+  const ClassInfo* find(std::type_index type) const;
+  // Classes sorted by name.
+  std::vector<const ClassInfo*> all() const;
+
+  // Builds a component by class name; an unknown name gives nullptr and a message.
+  std::unique_ptr<Component> create(std::string_view className, std::string* error) const;
+  // Runs a public operation by name. An unknown operation, or an argument the operation
+  // cannot take, is refused with a message and nothing runs.
+  bool invoke(Component& component, std::string_view op, const Value& arg,
+              std::string* error) const;
+
+ private:
+  const ClassInfo& insert(std::unique_ptr<ClassInfo> info);
+  std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
+  std::map<std::type_index, const ClassInfo*> byType_;
+};
+
+// ---- field traits -------------------------------------------------------------------
+
+const TypeInfo& builtinType(TypeKind kind);
+
+template <>
+struct FieldTraits<bool> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Bool); }
+  static Value to(bool v) { return Value(v); }
+  static void from(const Value& v, bool& out) { out = v.is<bool>() ? v.as<bool>() : v.asInt() != 0; }
+};
+template <>
+struct FieldTraits<int> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Int); }
+  static Value to(int v) { return Value(v); }
+  static void from(const Value& v, int& out) { out = static_cast<int>(v.asInt()); }
+};
+template <>
+struct FieldTraits<float> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Float); }
+  static Value to(float v) { return Value(v); }
+  static void from(const Value& v, float& out) { out = static_cast<float>(v.asNumber()); }
+};
+template <>
+struct FieldTraits<std::string> {
+  static const TypeInfo& info() { return builtinType(TypeKind::String); }
+  static Value to(const std::string& v) { return Value(v); }
+  static void from(const Value& v, std::string& out) {
+    out = v.is<std::string>() ? v.as<std::string>() : std::string();
+  }
+};
+template <>
+struct FieldTraits<Vec3> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Vec3); }
+  static Value to(const Vec3& v) { return Value(v); }
+  static void from(const Value& v, Vec3& out) { out = v.is<Vec3>() ? v.as<Vec3>() : Vec3{}; }
+};
+template <>
+struct FieldTraits<Color> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Color); }
+  static Value to(const Color& v) { return Value(v); }
+  static void from(const Value& v, Color& out) { out = v.is<Color>() ? v.as<Color>() : Color{}; }
+};
+template <>
+struct FieldTraits<ObjectRef> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Object); }
+  static Value to(const ObjectRef& v) { return Value(v); }
+  static void from(const Value& v, ObjectRef& out) {
+    out = v.is<ObjectRef>() ? v.as<ObjectRef>() : ObjectRef{};
+  }
+};
+template <class U>
+struct FieldTraits<Ref<U>> {
+  static const TypeInfo& info() {
+    static const TypeInfo t = [] {
+      TypeInfo i;
+      i.kind = TypeKind::Component;
+      i.name = "component";
+      i.accepts = [](const Component* c) { return dynamic_cast<const U*>(c) != nullptr; };
+      return i;
+    }();
+    return t;
+  }
+  static Value to(const Ref<U>& v) { return Value(v.base()); }
+  static void from(const Value& v, Ref<U>& out) {
+    out = Ref<U>(v.is<ComponentRef>() ? v.as<ComponentRef>() : ComponentRef{});
+  }
+};
+template <>
+struct FieldTraits<EditorEvent> {
+  static const TypeInfo& info() { return builtinType(TypeKind::Event); }
+  static Value to(const EditorEvent& e) { return e.toValue(); }
+  static void from(const Value& v, EditorEvent& out) { out = EditorEvent::fromValue(v); }
+};
+template <class U>
+struct FieldTraits<std::vector<U>> {
+  static const TypeInfo& info() {
+    static const TypeInfo t = [] {
+      TypeInfo i;
+      i.kind = TypeKind::Array;
+      i.name = "array";
+      i.element = &FieldTraits<U>::info();
+      return i;
+    }();
+    return t;
+  }
+  static Value to(const std::vector<U>& v) {
+    ValueList l;
+    l.reserve(v.size());
+    for (const auto& e : v) l.push_back(FieldTraits<U>::to(e));
+    return Value(std::move(l));
+  }
+  static void from(const Value& v, std::vector<U>& out) {
+    out.clear();
+    if (!v.is<ValueList>()) return;
+    for (const auto& e : v.as<ValueList>()) {
+      U item{};
+      FieldTraits<U>::from(e, item);
+      out.push_back(std::move(item));
+    }
+  }
+};
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const TypeInfo& info() {
+    static const TypeInfo t = [] {
+      TypeInfo i;
+      i.kind = TypeKind::Enum;
+      i.name = EnumNames<E>::kName;
+      for (const char* n : EnumNames<E>::names) i.enumNames.emplace_back(n);
+      return i;
+    }();
+    return t;
+  }
+  static Value to(E e) {
+    const auto idx = static_cast<std::size_t>(e);
+    return idx < std::size(EnumNames<E>::names) ? Value(std::string(EnumNames<E>::names[idx]))
+                                                : Value(static_cast<int>(e));
+  }
+  static void from(const Value& v, E& out) {
+    if (v.is<std::string>()) {
+      for (std::size_t i = 0; i < std::size(EnumNames<E>::names); ++i) {
+        if (v.as<std::string>() == EnumNames<E>::names[i]) {
+          out = static_cast<E>(i);
+          return;
+        }
+      }
+      return;
+    }
+    out = static_cast<E>(v.asInt());
+  }
+};
+template <DescribedRecord R>
+struct FieldTraits<R> {
+  static const TypeInfo& info() {
+    static const TypeInfo t = [] {
+      TypeInfo i;
+      i.kind = TypeKind::Record;
+      i.name = R::kRecordName;
+      RecordBuilder<R> b(i.fields);
+      R::describe(b);
+      return i;
+    }();
+    return t;
+  }
+  static Value to(const R& r) {
+    ValueRecord out;
+    for (const auto& f : info().fields) out.emplace_back(f.name, f.get(&r));
+    return Value(std::move(out));
+  }
+  static void from(const Value& v, R& out) {
+    for (const auto& f : info().fields) {
+      if (const Value* fv = v.field(f.name)) f.set(&out, *fv);
+    }
+  }
+};
+
+}  // namespace platform

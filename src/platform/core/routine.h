@@ -1,0 +1,116 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a component.
+//
+//   Routine MyComponent::waitForMenu() {
+//     co_await seconds(2);      // game time; frozen while the time scale is 0
+//     co_await nextFrame();
+//     co_await otherRoutine();  // starts it and waits until it has ended
+//     ...
+//   }
+//   startRoutine(waitForMenu());                 // runs at once up to its first wait
+//   startRoutine("LoseTime", LoseTime());        // named, so it can be stopped by name
+//
+// The scheduler owns every started routine. Stopping one destroys its frame; a routine
+// ends with its object's deactivation or destruction and so never touches a destroyed
+// object. Resumption always goes through the scheduler (never a chain of symmetric
+// transfers), so long chains of routines do not grow the stack.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace platform {
+
+class RoutineScheduler;
+
+// Names a started routine; reads as ended once the routine has finished or was stopped.
+struct RoutineHandle {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0: never started
+  bool valid() const { return generation != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineScheduler* scheduler = nullptr;
+    std::uint32_t slot = 0;
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      reset();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { reset(); }
+
+  // Hands the coroutine to its new owner (the scheduler).
+  Handle release() { return std::exchange(h_, {}); }
+  explicit operator bool() const { return static_cast<bool>(h_); }
+
+  // `co_await child()` inside another routine: start the child for the same component
+  // and wait until it has ended.
+  struct ChildAwaiter;
+  ChildAwaiter operator co_await() &&;
+
+ private:
+  void reset() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+  Handle h_;
+};
+
+struct Routine::ChildAwaiter {
+  Routine child;
+  RoutineHandle started;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Handle parent);
+  void await_resume() const noexcept {}
+};
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+  return ChildAwaiter{std::move(*this), {}};
+}
+
+// Waits that a routine can co_await.
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitNextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitRoutine {
+  RoutineHandle target;
+  bool await_ready() const noexcept { return !target.valid(); }
+  bool await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+inline WaitSeconds seconds(float s) { return WaitSeconds{s}; }
+inline WaitNextFrame nextFrame() { return {}; }
+inline WaitRoutine operator co_await(RoutineHandle h) { return WaitRoutine{h}; }
+
+}  // namespace platform

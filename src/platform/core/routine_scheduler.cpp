@@ -1,0 +1,251 @@
+#include "platform/core/routine_scheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+// Fixed frame clocks accumulate 1/60 s in steps that are not exact in binary; a wait of
+// 2 s must still end in the frame at 2 s and not one frame later.
+constexpr double kTimeSlack = 1e-7;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  if (scheduler) scheduler->fail(slot, std::current_exception());
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+  auto& p = parent.promise();
+  started = p.scheduler->startChild(p.slot, std::move(child));
+  return p.scheduler->waitRoutine(p.slot, started);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->waitSeconds(h.promise().slot, seconds);
+}
+
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->waitFrame(h.promise().slot);
+}
+
+bool WaitRoutine::await_suspend(Routine::Handle h) const {
+  return h.promise().scheduler->waitRoutine(h.promise().slot, target);
+}
+
+RoutineScheduler::RoutineScheduler() {
+  slots_.reserve(256);
+  order_.reserve(256);
+}
+
+RoutineScheduler::~RoutineScheduler() { stopEverything(); }
+
+std::uint32_t RoutineScheduler::allocate() {
+  if (!freeSlots_.empty()) {
+    const std::uint32_t s = freeSlots_.back();
+    freeSlots_.pop_back();
+    return s;
+  }
+  slots_.emplace_back();
+  return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+std::uint32_t RoutineScheduler::intern(std::string_view name) {
+  if (name.empty()) return 0;
+  auto [it, inserted] =
+      names_.emplace(std::string(name), static_cast<std::uint32_t>(names_.size() + 1));
+  return it->second;
+}
+
+std::uint32_t RoutineScheduler::findName(std::string_view name) const {
+  auto it = names_.find(std::string(name));
+  return it == names_.end() ? 0 : it->second;
+}
+
+RoutineHandle RoutineScheduler::start(std::uint64_t owner, Routine routine,
+                                      std::string_view name) {
+  if (!routine) return {};
+  const std::uint32_t idx = allocate();
+  Slot& s = slots_[idx];
+  s.handle = routine.release();
+  s.handle.promise().scheduler = this;
+  s.handle.promise().slot = idx;
+  s.owner = owner;
+  s.name = intern(name);
+  s.wait = Wait::Running;
+  s.live = true;
+  s.onStack = false;
+  s.stopRequested = false;
+  ++live_;
+  ++perOwner_[owner];
+  order_.push_back(idx);
+  const RoutineHandle handle{idx, s.generation};
+  resumeSlot(idx);
+  return handle;
+}
+
+RoutineHandle RoutineScheduler::startChild(std::uint32_t parentSlot, Routine child) {
+  return start(slots_[parentSlot].owner, std::move(child));
+}
+
+bool RoutineScheduler::isRunning(RoutineHandle h) const {
+  return h.valid() && h.index < slots_.size() && slots_[h.index].generation == h.generation &&
+         slots_[h.index].live;
+}
+
+void RoutineScheduler::resumeSlot(std::uint32_t idx) {
+  // Slots may move while the routine runs (it can start others): index, never hold refs.
+  slots_[idx].onStack = true;
+  slots_[idx].wait = Wait::Running;
+  const Routine::Handle h = slots_[idx].handle;
+  h.resume();
+  slots_[idx].onStack = false;
+  if (h.done() || slots_[idx].stopRequested) finish(idx);
+}
+
+void RoutineScheduler::finish(std::uint32_t idx) {
+  Slot& s = slots_[idx];
+  if (!s.live) return;
+  if (s.wait == Wait::Routine) --routineWaiters_;
+  const Routine::Handle h = s.handle;
+  s.handle = {};
+  s.live = false;
+  s.wait = Wait::Running;
+  ++s.generation;
+  if (s.generation == 0) s.generation = 1;
+  --live_;
+  auto it = perOwner_.find(s.owner);
+  if (it != perOwner_.end() && --it->second == 0) perOwner_.erase(it);
+  // The slot is reused only after the start order has forgotten it.
+  ++dead_;
+  retired_.push_back(idx);
+  finishedDuringPass_ = true;
+  // Destroying the frame runs the routine's local destructors; they may stop others.
+  h.destroy();
+}
+
+void RoutineScheduler::requestStop(std::uint32_t idx) {
+  Slot& s = slots_[idx];
+  if (!s.live) return;
+  if (s.onStack) {
+    // It is running (or is the parent of the routine that is): end it at its next wait.
+    s.stopRequested = true;
+    return;
+  }
+  finish(idx);
+}
+
+void RoutineScheduler::stop(RoutineHandle h) {
+  if (isRunning(h)) requestStop(h.index);
+}
+
+std::size_t RoutineScheduler::ownerCount(std::uint64_t owner) const {
+  auto it = perOwner_.find(owner);
+  return it == perOwner_.end() ? 0 : it->second;
+}
+
+void RoutineScheduler::stopAll(std::uint64_t owner) {
+  if (ownerCount(owner) == 0) return;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const std::uint32_t idx = order_[i];
+    if (slots_[idx].live && slots_[idx].owner == owner) requestStop(idx);
+  }
+}
+
+void RoutineScheduler::stopNamed(std::uint64_t owner, std::string_view name) {
+  const std::uint32_t id = findName(name);
+  if (id == 0 || ownerCount(owner) == 0) return;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const std::uint32_t idx = order_[i];
+    if (slots_[idx].live && slots_[idx].owner == owner && slots_[idx].name == id)
+      requestStop(idx);
+  }
+}
+
+void RoutineScheduler::stopEverything() {
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const std::uint32_t idx = order_[i];
+    if (slots_[idx].live) requestStop(idx);
+  }
+  compactOrder();
+}
+
+void RoutineScheduler::waitSeconds(std::uint32_t slot, float secs) {
+  Slot& s = slots_[slot];
+  s.wait = Wait::Seconds;
+  s.wakeTime = time_ + static_cast<double>(secs);
+  // Even a wait of zero seconds lasts until the next frame.
+  s.wakeFrame = frame_ + 1;
+}
+
+void RoutineScheduler::waitFrame(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  s.wait = Wait::Frame;
+  s.wakeFrame = frame_ + 1;
+}
+
+bool RoutineScheduler::waitRoutine(std::uint32_t slot, RoutineHandle target) {
+  if (!isRunning(target)) return false;
+  Slot& s = slots_[slot];
+  s.wait = Wait::Routine;
+  s.awaited = target;
+  ++routineWaiters_;
+  return true;
+}
+
+void RoutineScheduler::fail(std::uint32_t slot, std::exception_ptr error) {
+  std::string what = "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  slots_[slot].stopRequested = true;
+  if (errors_) errors_("Routine ended by an error: " + what);
+}
+
+void RoutineScheduler::resumeDue() {
+  do {
+    finishedDuringPass_ = false;
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t idx = order_[i];
+      const Slot& s = slots_[idx];
+      if (!s.live || s.onStack) continue;
+      bool due = false;
+      switch (s.wait) {
+        case Wait::Seconds:
+          due = frame_ >= s.wakeFrame && time_ + kTimeSlack >= s.wakeTime;
+          break;
+        case Wait::Frame:
+          due = frame_ >= s.wakeFrame;
+          break;
+        case Wait::Routine:
+          due = !isRunning(s.awaited);
+          if (due) --routineWaiters_;
+          break;
+        case Wait::Running:
+          break;
+      }
+      if (due) {
+        slots_[idx].wait = Wait::Running;
+        resumeSlot(idx);
+      }
+    }
+    // A routine that ended may release others waiting for it earlier in the order.
+  } while (finishedDuringPass_ && routineWaiters_ > 0);
+  compactOrder();
+}
+
+void RoutineScheduler::compactOrder() {
+  if (dead_ == 0) return;
+  order_.erase(std::remove_if(order_.begin(), order_.end(),
+                              [this](std::uint32_t idx) { return !slots_[idx].live; }),
+               order_.end());
+  freeSlots_.insert(freeSlots_.end(), retired_.begin(), retired_.end());
+  retired_.clear();
+  dead_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// Owns every started routine of a run and resumes them once per frame, after the frame
+// update. Routines resume in the order they were started. Each routine is owned by one
+// component (an opaque 64-bit owner id) and may carry a name.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/routine.h"
+
+namespace platform {
+
+class RoutineScheduler {
+ public:
+  using ErrorSink = std::function<void(const std::string&)>;
+
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  void setErrorSink(ErrorSink sink) { errors_ = std::move(sink); }
+  // The frame and game time that waits started from now on are measured from.
+  void setNow(std::uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
+
+  // Starts `routine` for `owner` and runs it at once up to its first wait.
+  RoutineHandle start(std::uint64_t owner, Routine routine, std::string_view name = {});
+  bool isRunning(RoutineHandle h) const;
+  void stop(RoutineHandle h);
+  void stopAll(std::uint64_t owner);
+  void stopNamed(std::uint64_t owner, std::string_view name);
+  void stopEverything();
+  // Resumes every routine whose wait is over (phase "timed routines" of the frame).
+  void resumeDue();
+
+  std::size_t liveCount() const { return live_; }
+  std::size_t ownerCount(std::uint64_t owner) const;
+
+  // Used by the awaitables.
+  void waitSeconds(std::uint32_t slot, float seconds);
+  void waitFrame(std::uint32_t slot);
+  // False when `target` has already ended (the caller then goes on without waiting).
+  bool waitRoutine(std::uint32_t slot, RoutineHandle target);
+  RoutineHandle startChild(std::uint32_t parentSlot, Routine child);
+  void fail(std::uint32_t slot, std::exception_ptr error);
+
+ private:
+  enum class Wait : std::uint8_t { Running, Seconds, Frame, Routine };
+  struct Slot {
+    Routine::Handle handle;
+    std::uint64_t owner = 0;
+    double wakeTime = 0;
+    std::uint64_t wakeFrame = 0;  // seconds: earliest frame; frame: the frame to resume in
+    RoutineHandle awaited;
+    std::uint32_t generation = 1;
+    std::uint32_t name = 0;  // interned; 0 = unnamed
+    Wait wait = Wait::Running;
+    bool live = false;
+    bool onStack = false;  // resume() of this routine has not returned yet
+    bool stopRequested = false;
+  };
+
+  std::uint32_t allocate();
+  void resumeSlot(std::uint32_t slot);
+  void finish(std::uint32_t slot);
+  void requestStop(std::uint32_t slot);
+  std::uint32_t intern(std::string_view name);
+  std::uint32_t findName(std::string_view name) const;
+  void compactOrder();
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> retired_;  // ended, still listed in order_
+  std::vector<std::uint32_t> order_;  // start order; dead entries are compacted away
+  std::unordered_map<std::uint64_t, std::uint32_t> perOwner_;
+  std::unordered_map<std::string, std::uint32_t> names_;
+  std::uint64_t frame_ = 0;
+  double time_ = 0;
+  std::size_t live_ = 0;
+  std::size_t dead_ = 0;
+  std::size_t routineWaiters_ = 0;
+  bool finishedDuringPass_ = false;
+  ErrorSink errors_;
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// The order of one frame, time, and physics steps.
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+class PhaseSystem : public EngineSystem {
+ public:
+  explicit PhaseSystem(std::vector<std::string>& j) : journal(j) {}
+  std::vector<std::string>& journal;
+  int steps = 0;
+  void fixedStep(float) override {
+    ++steps;
+    journal.push_back("physics");
+  }
+  void animate(float) override { journal.push_back("animate"); }
+  void gui() override { journal.push_back("gui"); }
+  void endOfFrame() override { journal.push_back("end"); }
+};
+
+class RoutineProbe : public Recorder {
+ public:
+  void start() override {
+    Recorder::start();
+    startRoutine(loop());
+  }
+  Routine loop() {
+    for (;;) {
+      co_await nextFrame();
+      note("routine");
+    }
+  }
+};
+
+}  // namespace
+
+TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
+  std::vector<std::string> j;
+  Engine e;
+  e.addSystem(std::make_unique<PhaseSystem>(j));
+  e.beginSceneBuild();
+  auto* r = e.createObject("A").addComponent<RoutineProbe>();
+  r->label = "a";
+  r->journal = &j;
+  e.endSceneBuild();
+  j.clear();
+  // 0.025 s frames: one physics step each (at 0.02 and at 0.04).
+  e.runFrame(0.025);
+  e.runFrame(0.025);
+  EXPECT_EQ(j, (std::vector<std::string>{"physics", "a.start", "a.update", "animate", "a.late",
+                                         "gui", "end", "physics", "a.update", "a.routine",
+                                         "animate", "a.late", "gui", "end"}));
+}
+
+TEST(FrameLoop, FrameTimeIsCappedAndScaled) {
+  Engine e;
+  e.runFrame(1.0);  // a long hitch counts as 1/3 s
+  EXPECT_FLOAT_EQ(e.time().deltaTime, 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(e.time().unscaledDeltaTime, 1.0f);
+  e.setTimeScale(0.5f);
+  e.runFrame(0.1);
+  EXPECT_FLOAT_EQ(e.time().deltaTime, 0.05f);
+  EXPECT_NEAR(e.time().time, 1.0 / 3.0 + 0.05, 1e-6);
+  EXPECT_NEAR(e.time().unscaledTime, 1.1, 1e-9);
+  EXPECT_EQ(e.time().frameCount, 2u);
+}
+
+TEST(FrameLoop, PhysicsStepsFollowGameTime) {
+  struct Case {
+    double frame;
+    int frames;
+    int steps;
+  } cases[] = {{1.0 / 60, 60, 50}, {1.0 / 30, 30, 50}, {0.02, 100, 100}, {0.5, 3, 50}};
+  for (const Case& c : cases) {
+    std::vector<std::string> j;
+    Engine e;
+    auto& sys = e.addSystem(std::make_unique<PhaseSystem>(j));
+    runFrames(e, c.frames, c.frame);
+    EXPECT_EQ(sys.steps, c.steps) << "frame " << c.frame;
+  }
+}
+
+TEST(FrameLoop, TimeScaleZeroFreezesGameTimeStepsAndWaitsButNotFrames) {
+  std::vector<std::string> j;
+  Engine e;
+  auto& sys = e.addSystem(std::make_unique<PhaseSystem>(j));
+  int updates = 0, resumed = 0;
+  struct Waiter : Component {
+    int* updates;
+    int* resumed;
+    void start() override { startRoutine(run()); }
+    void update() override { ++*updates; }
+    Routine run() {
+      co_await seconds(1);
+      ++*resumed;
+    }
+  };
+  auto* w = e.createObject("W").addComponent<Waiter>();
+  w->updates = &updates;
+  w->resumed = &resumed;
+  runFrames(e, 30);
+  const int stepsBefore = sys.steps;
+  const double timeBefore = e.time().time;
+  e.setTimeScale(0);
+  runFrames(e, 120);
+  EXPECT_EQ(e.time().time, timeBefore);
+  EXPECT_EQ(sys.steps, stepsBefore);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_EQ(updates, 150);
+  EXPECT_EQ(e.time().deltaTime, 0.0f);
+  e.setTimeScale(1);
+  runFrames(e, 31);
+  EXPECT_EQ(resumed, 1);
+}
+
+TEST(FrameLoop, TimeSinceLevelLoadRestartsWithEachScene) {
+  LambdaScenes* scenes = new LambdaScenes;
+  scenes->add("a", [](Engine&) {}).add("b", [](Engine&) {});
+  Engine e;
+  e.setSceneSource(std::shared_ptr<SceneSource>(scenes));
+  ASSERT_TRUE(e.loadSceneNow("a"));
+  runFrames(e, 60);
+  e.loadScene("b");
+  runFrames(e, 1);
+  EXPECT_NEAR(e.time().timeSinceLevelLoad(), 0.0, 1e-9);
+  runFrames(e, 30);
+  EXPECT_NEAR(e.time().timeSinceLevelLoad(), 0.5, 1e-5);
+  EXPECT_NEAR(e.time().time, 91.0 / 60.0, 1e-5);
+}

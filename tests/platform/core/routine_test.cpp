@@ -1,0 +1,199 @@
+// Timed routines: waits, stopping, ownership and long chains.
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+// Records (frame, label) whenever one of its routines reaches a point.
+class Steps : public Component {
+ public:
+  std::vector<std::pair<std::uint64_t, std::string>> seen;
+  void mark(const std::string& what) { seen.emplace_back(engine().time().frameCount, what); }
+
+  Routine waitThen(float s, std::string label) {
+    mark(label + ".begin");
+    co_await seconds(s);
+    mark(label + ".end");
+  }
+  Routine frames(int n, std::string label) {
+    for (int i = 0; i < n; ++i) co_await nextFrame();
+    mark(label);
+  }
+  Routine loseTime() {
+    // Restarts itself under the same name, as countdown routines do.
+    co_await seconds(1);
+    mark("tick");
+    startRoutine("LoseTime", loseTime());
+  }
+  Routine parent() {
+    mark("parent.begin");
+    co_await frames(2, "child");
+    mark("parent.end");
+  }
+  Routine quick() { co_return; }
+  Routine manyQuick(int n) {
+    for (int i = 0; i < n; ++i) co_await quick();
+    mark("many.done");
+  }
+  Routine nested(int depth) {
+    if (depth == 0) {
+      co_await nextFrame();
+    } else {
+      co_await nested(depth - 1);
+    }
+    if (depth == 0) mark("deepest");
+  }
+};
+
+struct Fixture {
+  Engine e;
+  Steps* s;
+  Fixture() { s = e.createObject("S").addComponent<Steps>(); }
+};
+
+}  // namespace
+
+TEST(Routine, RunsAtOnceToFirstWaitAndResumesWhenGameTimeIsReached) {
+  Fixture f;
+  runFrames(f.e, 1);  // frame 1, t = 1/60
+  f.s->startRoutine(f.s->waitThen(2.0f, "w"));
+  ASSERT_EQ(f.s->seen.size(), 1u);
+  EXPECT_EQ(f.s->seen[0], std::make_pair(std::uint64_t{1}, std::string("w.begin")));
+  runFrames(f.e, 119);  // frame 120, t = 2.0: not yet 2 s after 1/60
+  EXPECT_EQ(f.s->seen.size(), 1u);
+  runFrames(f.e, 1);  // frame 121, t = 2 + 1/60
+  ASSERT_EQ(f.s->seen.size(), 2u);
+  EXPECT_EQ(f.s->seen[1].first, 121u);
+}
+
+TEST(Routine, ZeroSecondWaitAndFrameWaitsLastUntilTheNextFrame) {
+  Fixture f;
+  runFrames(f.e, 1);
+  f.s->startRoutine(f.s->waitThen(0.0f, "zero"));
+  f.s->startRoutine(f.s->frames(3, "three"));
+  runFrames(f.e, 1);
+  EXPECT_EQ(f.s->seen.back(), std::make_pair(std::uint64_t{2}, std::string("zero.end")));
+  runFrames(f.e, 2);
+  EXPECT_EQ(f.s->seen.back(), std::make_pair(std::uint64_t{4}, std::string("three")));
+}
+
+TEST(Routine, AwaitingAChildResumesTheParentWhenItEnds) {
+  Fixture f;
+  f.s->startRoutine(f.s->parent());
+  runFrames(f.e, 2);
+  ASSERT_EQ(f.s->seen.size(), 3u);
+  EXPECT_EQ(f.s->seen[1], std::make_pair(std::uint64_t{2}, std::string("child")));
+  EXPECT_EQ(f.s->seen[2], std::make_pair(std::uint64_t{2}, std::string("parent.end")));
+}
+
+TEST(Routine, AwaitingAHandleWaitsForThatRoutine) {
+  Fixture f;
+  RoutineHandle h = f.s->startRoutine(f.s->frames(5, "target"));
+  struct Waiter : Component {
+    RoutineHandle target;
+    bool done = false;
+    Routine run() {
+      co_await target;
+      done = true;
+    }
+  };
+  auto* w = f.e.createObject("W").addComponent<Waiter>();
+  w->target = h;
+  w->startRoutine(w->run());
+  runFrames(f.e, 4);
+  EXPECT_FALSE(w->done);
+  runFrames(f.e, 1);
+  EXPECT_TRUE(w->done);
+  // An ended routine's handle is waited for at once.
+  w->done = false;
+  w->startRoutine(w->run());
+  EXPECT_TRUE(w->done);
+}
+
+TEST(Routine, StopByHandleByNameAndAll) {
+  Fixture f;
+  RoutineHandle a = f.s->startRoutine(f.s->waitThen(1, "a"));
+  f.s->startRoutine("LoseTime", f.s->loseTime());
+  f.s->startRoutine(f.s->waitThen(1, "b"));
+  f.s->stopRoutine(a);
+  EXPECT_FALSE(f.e.routines().isRunning(a));
+  runFrames(f.e, 61);
+  // b ended; the named countdown ticked once and restarted itself.
+  EXPECT_EQ(f.s->seen.back().second, "tick");
+  EXPECT_EQ(f.e.routines().liveCount(), 1u);
+  f.s->stopRoutines("LoseTime");
+  EXPECT_EQ(f.e.routines().liveCount(), 0u);
+  runFrames(f.e, 120);
+  EXPECT_EQ(std::count_if(f.s->seen.begin(), f.s->seen.end(),
+                          [](auto& p) { return p.second == "tick"; }),
+            1);
+  f.s->startRoutine(f.s->frames(10, "x"));
+  f.s->startRoutine(f.s->frames(10, "y"));
+  f.s->stopAllRoutines();
+  EXPECT_EQ(f.e.routines().liveCount(), 0u);
+}
+
+TEST(Routine, DeactivationAndDestructionEndRoutinesAndInactiveObjectsCannotStartThem) {
+  Fixture f;
+  f.s->startRoutine(f.s->waitThen(1, "a"));
+  f.s->gameObject().setActive(false);
+  EXPECT_EQ(f.e.routines().liveCount(), 0u);
+  EXPECT_FALSE(f.s->startRoutine(f.s->waitThen(1, "b")).valid());
+  f.s->gameObject().setActive(true);
+  runFrames(f.e, 100);
+  EXPECT_EQ(f.s->seen.size(), 1u);  // only "a.begin"
+  f.s->startRoutine(f.s->waitThen(1, "c"));
+  f.e.destroy(f.s->gameObject());
+  runFrames(f.e, 1);
+  EXPECT_EQ(f.e.routines().liveCount(), 0u);
+}
+
+TEST(Routine, ARoutineThatDeactivatesItsOwnObjectEndsAtThatPoint) {
+  struct SelfOff : Component {
+    int after = 0;
+    void start() override { startRoutine(run()); }
+    Routine run() {
+      co_await nextFrame();
+      gameObject().setActive(false);
+      co_await nextFrame();
+      ++after;
+    }
+  };
+  Engine e;
+  auto* c = e.createObject("X").addComponent<SelfOff>();
+  runFrames(e, 3);
+  e.findPath("/X")->setActive(true);
+  runFrames(e, 3);
+  EXPECT_EQ(c->after, 0);
+  EXPECT_EQ(e.routines().liveCount(), 0u);
+}
+
+TEST(Routine, LongChainsDoNotGrowTheStack) {
+  Fixture f;
+  f.s->startRoutine(f.s->manyQuick(200000));
+  EXPECT_EQ(f.s->seen.back().second, "many.done");
+  f.s->startRoutine(f.s->nested(2000));
+  runFrames(f.e, 1);
+  EXPECT_EQ(f.s->seen.back().second, "deepest");
+  EXPECT_EQ(f.e.routines().liveCount(), 0u);
+}
+
+TEST(Routine, AnErrorEndsOnlyThatRoutineWithALogLine) {
+  struct Thrower : Component {
+    Routine run() {
+      co_await nextFrame();
+      throw std::runtime_error("boom");
+    }
+  };
+  Engine e;
+  auto* t = e.createObject("T").addComponent<Thrower>();
+  t->startRoutine(t->run());
+  runFrames(e, 2);
+  EXPECT_TRUE(e.log().contains("Routine ended by an error: boom"));
+  EXPECT_EQ(e.routines().liveCount(), 0u);
+}

@@ -1,1 +1,118 @@
+// Costs of the frame loop's fixed work: update dispatch, routine waits and tag lookups.
+// The routine and tag benchmarks come in pairs so that the ratio can be read off one run.
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <coroutine>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/routine_scheduler.h"
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+class Ticker : public Component {
+ public:
+  std::uint64_t ticks = 0;
+  void update() override { ++ticks; }
+};
+
+void BM_UpdateDispatch10kComponents(benchmark::State& state) {
+  Engine e;
+  for (int i = 0; i < 10000; ++i) e.createObject("T").addComponent<Ticker>();
+  e.runFrame(1.0 / 60);
+  for (auto _ : state) e.runFrame(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_UpdateDispatch10kComponents);
+
+class Waiter : public Component {
+ public:
+  Routine loop() {
+    for (;;) co_await nextFrame();
+  }
+};
+
+void BM_RoutinesOneFrameWait10k(benchmark::State& state) {
+  RoutineScheduler s;
+  Engine e;
+  auto* w = e.createObject("W").addComponent<Waiter>();
+  std::uint64_t frame = 1;
+  s.setNow(frame, 0);
+  for (int i = 0; i < 10000; ++i) s.start(1, w->loop());
+  std::uint64_t before = gAllocations.load();
+  for (auto _ : state) {
+    ++frame;
+    s.setNow(frame, static_cast<double>(frame) / 60);
+    s.resumeDue();
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RoutinesOneFrameWait10k);
+
+// The floor: bare coroutines that suspend every frame, resumed from a plain list.
+struct RawTask {
+  struct promise_type {
+    RawTask get_return_object() {
+      return RawTask{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::abort(); }
+  };
+  std::coroutine_handle<promise_type> h;
+};
+
+RawTask rawLoop() {
+  for (;;) co_await std::suspend_always{};
+}
+
+void BM_RawCoroutinesOneFrameWait10k(benchmark::State& state) {
+  std::vector<std::coroutine_handle<RawTask::promise_type>> tasks;
+  for (int i = 0; i < 10000; ++i) tasks.push_back(rawLoop().h);
+  for (auto h : tasks) h.resume();
+  for (auto _ : state)
+    for (auto h : tasks) h.resume();
+  for (auto h : tasks) h.destroy();
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RawCoroutinesOneFrameWait10k);
+
+// 100 tagged objects, with few or many untagged ones beside them: lookups must not care.
+void findByTag(benchmark::State& state, int untagged) {
+  Engine e;
+  for (int i = 0; i < untagged; ++i) e.createObject("Prop");
+  for (int i = 0; i < 100; ++i) e.createObject("Enemy").setTag("Enemy");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.findWithTag("Enemy"));
+    benchmark::DoNotOptimize(e.countActiveWithTag("Enemy"));
+  }
+}
+void BM_FindByTag100Among1k(benchmark::State& state) { findByTag(state, 1000); }
+void BM_FindByTag100Among100k(benchmark::State& state) { findByTag(state, 100000); }
+BENCHMARK(BM_FindByTag100Among1k);
+BENCHMARK(BM_FindByTag100Among100k);
+
+}  // namespace

@@ -32,11 +32,26 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
 };
 
+// What a suspended routine waits for. It lives in the coroutine frame, so the common
+// waits (seconds, next frame) are set inline without a call into the scheduler.
+enum class RoutineWait : std::uint8_t { Running, Seconds, Frame, Routine };
+
 class Routine {
  public:
   struct promise_type {
-    RoutineScheduler* scheduler = nullptr;
+    // The resume pass reads the first few members of every waiting routine: they come
+    // first so that they share a cache line with the frame's resume pointer.
+    RoutineWait wait = RoutineWait::Running;
+    bool onStack = false;        // resume() of this routine has not returned yet
+    bool stopRequested = false;  // end it at its next wait
     std::uint32_t slot = 0;
+    std::uint64_t wakeFrame = 0;  // the earliest frame it may resume in
+    // The scheduler's clock when the routine was last resumed.
+    std::uint64_t resumedFrame = 0;
+    RoutineScheduler* scheduler = nullptr;
+    double wakeTime = 0;  // seconds waits: the game time to reach
+    double resumedTime = 0;
+    RoutineHandle awaited;  // routine waits
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -94,12 +109,22 @@ inline Routine::ChildAwaiter Routine::operator co_await() && {
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = RoutineWait::Seconds;
+    p.wakeTime = p.resumedTime + static_cast<double>(seconds);
+    // Even a wait of zero seconds lasts until the next frame.
+    p.wakeFrame = p.resumedFrame + 1;
+  }
   void await_resume() const noexcept {}
 };
 struct WaitNextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = RoutineWait::Frame;
+    p.wakeFrame = p.resumedFrame + 1;
+  }
   void await_resume() const noexcept {}
 };
 struct WaitRoutine {

@@ -9,6 +9,7 @@ namespace {
 // Fixed frame clocks accumulate 1/60 s in steps that are not exact in binary; a wait of
 // 2 s must still end in the frame at 2 s and not one frame later.
 constexpr double kTimeSlack = 1e-7;
+constexpr std::size_t kPrefetchAhead = 8;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -19,14 +20,6 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   auto& p = parent.promise();
   started = p.scheduler->startChild(p.slot, std::move(child));
   return p.scheduler->waitRoutine(p.slot, started);
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->waitSeconds(h.promise().slot, seconds);
-}
-
-void WaitNextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->waitFrame(h.promise().slot);
 }
 
 bool WaitRoutine::await_suspend(Routine::Handle h) const {
@@ -72,15 +65,13 @@ RoutineHandle RoutineScheduler::start(std::uint64_t owner, Routine routine,
   s.handle.promise().slot = idx;
   s.owner = owner;
   s.name = intern(name);
-  s.wait = Wait::Running;
   s.live = true;
-  s.onStack = false;
-  s.stopRequested = false;
+  s.orderPos = static_cast<std::uint32_t>(order_.size());
   ++live_;
   ++perOwner_[owner];
-  order_.push_back(idx);
+  order_.push_back(s.handle);
   const RoutineHandle handle{idx, s.generation};
-  resumeSlot(idx);
+  resume(s.handle);
   return handle;
 }
 
@@ -93,24 +84,26 @@ bool RoutineScheduler::isRunning(RoutineHandle h) const {
          slots_[h.index].live;
 }
 
-void RoutineScheduler::resumeSlot(std::uint32_t idx) {
-  // Slots may move while the routine runs (it can start others): index, never hold refs.
-  slots_[idx].onStack = true;
-  slots_[idx].wait = Wait::Running;
-  const Routine::Handle h = slots_[idx].handle;
+void RoutineScheduler::resume(Routine::Handle h) {
+  // The frame stays valid while it runs: a stop asked for meanwhile is deferred.
+  auto& p = h.promise();
+  p.onStack = true;
+  p.wait = RoutineWait::Running;
+  p.resumedFrame = frame_;
+  p.resumedTime = time_;
   h.resume();
-  slots_[idx].onStack = false;
-  if (h.done() || slots_[idx].stopRequested) finish(idx);
+  p.onStack = false;
+  if (h.done() || p.stopRequested) finish(p.slot);
 }
 
 void RoutineScheduler::finish(std::uint32_t idx) {
   Slot& s = slots_[idx];
   if (!s.live) return;
-  if (s.wait == Wait::Routine) --routineWaiters_;
   const Routine::Handle h = s.handle;
+  if (h.promise().wait == RoutineWait::Routine) --routineWaiters_;
   s.handle = {};
   s.live = false;
-  s.wait = Wait::Running;
+  order_[s.orderPos] = {};
   ++s.generation;
   if (s.generation == 0) s.generation = 1;
   --live_;
@@ -127,9 +120,9 @@ void RoutineScheduler::finish(std::uint32_t idx) {
 void RoutineScheduler::requestStop(std::uint32_t idx) {
   Slot& s = slots_[idx];
   if (!s.live) return;
-  if (s.onStack) {
+  if (s.handle.promise().onStack) {
     // It is running (or is the parent of the routine that is): end it at its next wait.
-    s.stopRequested = true;
+    s.handle.promise().stopRequested = true;
     return;
   }
   finish(idx);
@@ -147,8 +140,9 @@ std::size_t RoutineScheduler::ownerCount(std::uint64_t owner) const {
 void RoutineScheduler::stopAll(std::uint64_t owner) {
   if (ownerCount(owner) == 0) return;
   for (std::size_t i = 0; i < order_.size(); ++i) {
-    const std::uint32_t idx = order_[i];
-    if (slots_[idx].live && slots_[idx].owner == owner) requestStop(idx);
+    if (!order_[i]) continue;
+    const std::uint32_t idx = order_[i].promise().slot;
+    if (slots_[idx].owner == owner) requestStop(idx);
   }
 }
 
@@ -156,39 +150,23 @@ void RoutineScheduler::stopNamed(std::uint64_t owner, std::string_view name) {
   const std::uint32_t id = findName(name);
   if (id == 0 || ownerCount(owner) == 0) return;
   for (std::size_t i = 0; i < order_.size(); ++i) {
-    const std::uint32_t idx = order_[i];
-    if (slots_[idx].live && slots_[idx].owner == owner && slots_[idx].name == id)
-      requestStop(idx);
+    if (!order_[i]) continue;
+    const std::uint32_t idx = order_[i].promise().slot;
+    if (slots_[idx].owner == owner && slots_[idx].name == id) requestStop(idx);
   }
 }
 
 void RoutineScheduler::stopEverything() {
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    const std::uint32_t idx = order_[i];
-    if (slots_[idx].live) requestStop(idx);
-  }
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (order_[i]) requestStop(order_[i].promise().slot);
   compactOrder();
-}
-
-void RoutineScheduler::waitSeconds(std::uint32_t slot, float secs) {
-  Slot& s = slots_[slot];
-  s.wait = Wait::Seconds;
-  s.wakeTime = time_ + static_cast<double>(secs);
-  // Even a wait of zero seconds lasts until the next frame.
-  s.wakeFrame = frame_ + 1;
-}
-
-void RoutineScheduler::waitFrame(std::uint32_t slot) {
-  Slot& s = slots_[slot];
-  s.wait = Wait::Frame;
-  s.wakeFrame = frame_ + 1;
 }
 
 bool RoutineScheduler::waitRoutine(std::uint32_t slot, RoutineHandle target) {
   if (!isRunning(target)) return false;
-  Slot& s = slots_[slot];
-  s.wait = Wait::Routine;
-  s.awaited = target;
+  auto& p = slots_[slot].handle.promise();
+  p.wait = RoutineWait::Routine;
+  p.awaited = target;
   ++routineWaiters_;
   return true;
 }
@@ -201,7 +179,7 @@ void RoutineScheduler::fail(std::uint32_t slot, std::exception_ptr error) {
     what = e.what();
   } catch (...) {
   }
-  slots_[slot].stopRequested = true;
+  slots_[slot].handle.promise().stopRequested = true;
   if (errors_) errors_("Routine ended by an error: " + what);
 }
 
@@ -210,28 +188,33 @@ void RoutineScheduler::resumeDue() {
     finishedDuringPass_ = false;
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint32_t idx = order_[i];
-      const Slot& s = slots_[idx];
-      if (!s.live || s.onStack) continue;
+      // The frames are scattered over the heap: fetch a few ahead so the due checks do
+      // not wait on memory one routine at a time.
+      if (i + kPrefetchAhead < n && order_[i + kPrefetchAhead])
+        __builtin_prefetch(order_[i + kPrefetchAhead].address());
+      const Routine::Handle h = order_[i];
+      if (!h) continue;
+      auto& p = h.promise();
+      if (p.onStack) continue;
       bool due = false;
-      switch (s.wait) {
-        case Wait::Seconds:
-          due = frame_ >= s.wakeFrame && time_ + kTimeSlack >= s.wakeTime;
+      switch (p.wait) {
+        case RoutineWait::Seconds:
+          due = frame_ >= p.wakeFrame && time_ + kTimeSlack >= p.wakeTime;
           break;
-        case Wait::Frame:
-          due = frame_ >= s.wakeFrame;
+        case RoutineWait::Frame:
+          due = frame_ >= p.wakeFrame;
           break;
-        case Wait::Routine:
-          due = !isRunning(s.awaited);
-          if (due) --routineWaiters_;
+        case RoutineWait::Routine:
+          due = !isRunning(p.awaited);
+          if (due) {
+            --routineWaiters_;
+            p.wait = RoutineWait::Running;
+          }
           break;
-        case Wait::Running:
+        case RoutineWait::Running:
           break;
       }
-      if (due) {
-        slots_[idx].wait = Wait::Running;
-        resumeSlot(idx);
-      }
+      if (due) resume(h);
     }
     // A routine that ended may release others waiting for it earlier in the order.
   } while (finishedDuringPass_ && routineWaiters_ > 0);
@@ -240,9 +223,13 @@ void RoutineScheduler::resumeDue() {
 
 void RoutineScheduler::compactOrder() {
   if (dead_ == 0) return;
-  order_.erase(std::remove_if(order_.begin(), order_.end(),
-                              [this](std::uint32_t idx) { return !slots_[idx].live; }),
-               order_.end());
+  std::size_t kept = 0;
+  for (const Routine::Handle h : order_) {
+    if (!h) continue;
+    slots_[h.promise().slot].orderPos = static_cast<std::uint32_t>(kept);
+    order_[kept++] = h;
+  }
+  order_.resize(kept);
   freeSlots_.insert(freeSlots_.end(), retired_.begin(), retired_.end());
   retired_.clear();
   dead_ = 0;

@@ -44,31 +44,23 @@ class RoutineScheduler {
   std::size_t ownerCount(std::uint64_t owner) const;
 
   // Used by the awaitables.
-  void waitSeconds(std::uint32_t slot, float seconds);
-  void waitFrame(std::uint32_t slot);
   // False when `target` has already ended (the caller then goes on without waiting).
   bool waitRoutine(std::uint32_t slot, RoutineHandle target);
   RoutineHandle startChild(std::uint32_t parentSlot, Routine child);
   void fail(std::uint32_t slot, std::exception_ptr error);
 
  private:
-  enum class Wait : std::uint8_t { Running, Seconds, Frame, Routine };
   struct Slot {
     Routine::Handle handle;
     std::uint64_t owner = 0;
-    double wakeTime = 0;
-    std::uint64_t wakeFrame = 0;  // seconds: earliest frame; frame: the frame to resume in
-    RoutineHandle awaited;
     std::uint32_t generation = 1;
     std::uint32_t name = 0;  // interned; 0 = unnamed
-    Wait wait = Wait::Running;
+    std::uint32_t orderPos = 0;  // its entry in order_
     bool live = false;
-    bool onStack = false;  // resume() of this routine has not returned yet
-    bool stopRequested = false;
   };
 
   std::uint32_t allocate();
-  void resumeSlot(std::uint32_t slot);
+  void resume(Routine::Handle h);
   void finish(std::uint32_t slot);
   void requestStop(std::uint32_t slot);
   std::uint32_t intern(std::string_view name);
@@ -78,7 +70,9 @@ class RoutineScheduler {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> retired_;  // ended, still listed in order_
-  std::vector<std::uint32_t> order_;  // start order; dead entries are compacted away
+  // Start order. The resume pass reads only this list and the coroutine frames; an
+  // ended routine's entry is null until compaction.
+  std::vector<Routine::Handle> order_;
   std::unordered_map<std::uint64_t, std::uint32_t> perOwner_;
   std::unordered_map<std::string, std::uint32_t> names_;
   std::uint64_t frame_ = 0;

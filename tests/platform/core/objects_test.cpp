@@ -102,6 +102,8 @@ TEST(Objects, InactiveParentMakesChildrenInactiveInHierarchy) {
 }
 
 TEST(Objects, InstantiateCopiesATemplateWithInnerReferencesPointingAtTheCopy) {
+  // Copies are made through the registry, so the class must be registered.
+  ClassRegistry::instance().add<Pointer>("ObjectsTestPointer");
   Engine e;
   GameObject& outside = e.createObject("Outside");
   GameObject& tpl = e.createTemplate("Crate");

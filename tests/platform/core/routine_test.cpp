@@ -123,8 +123,10 @@ TEST(Routine, StopByHandleByNameAndAll) {
   f.s->stopRoutine(a);
   EXPECT_FALSE(f.e.routines().isRunning(a));
   runFrames(f.e, 61);
-  // b ended; the named countdown ticked once and restarted itself.
-  EXPECT_EQ(f.s->seen.back().second, "tick");
+  // The named countdown ticked once and restarted itself; b, started after it, ended after it.
+  ASSERT_GE(f.s->seen.size(), 2u);
+  EXPECT_EQ(f.s->seen[f.s->seen.size() - 2].second, "tick");
+  EXPECT_EQ(f.s->seen.back().second, "b.end");
   EXPECT_EQ(f.e.routines().liveCount(), 1u);
   f.s->stopRoutines("LoseTime");
   EXPECT_EQ(f.e.routines().liveCount(), 0u);

@@ -1,0 +1,155 @@
+// The class registry: fields through values, operations by name, editor-bound events.
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+enum class Mode { Walk, Run, Crouch };
+
+struct Waypoint {
+  static constexpr const char* kRecordName = "Waypoint";
+  Vec3 at;
+  float wait = 0;
+  static void describe(RecordBuilder<Waypoint>& r) {
+    r.field("at", &Waypoint::at).field("wait", &Waypoint::wait);
+  }
+};
+
+class Door : public Component {
+ public:
+  int opened = 0;
+  float speed = 1.5f;
+  bool locked = true;
+  std::string label = "door";
+  Mode mode = Mode::Walk;
+  std::vector<int> codes;
+  std::vector<Waypoint> route;
+  EditorEvent onOpen;
+  std::vector<std::string> calls;
+
+  void open() { ++opened; }
+  void say(std::string s) { calls.push_back("say " + s); }
+  void setSpeed(float s) { speed = s; }
+  void lock(bool b) { locked = b; }
+  void count(int n) { calls.push_back("count " + std::to_string(n)); }
+
+  static void describe(ClassBuilder<Door>& c) {
+    c.field("speed", &Door::speed)
+        .field("locked", &Door::locked)
+        .field("label", &Door::label)
+        .field("mode", &Door::mode)
+        .field("codes", &Door::codes)
+        .field("route", &Door::route)
+        .field("onOpen", &Door::onOpen)
+        .op("Open", &Door::open)
+        .op("Say", &Door::say)
+        .op("SetSpeed", &Door::setSpeed)
+        .op("Lock", &Door::lock)
+        .op("Count", &Door::count);
+  }
+};
+
+const ClassInfo& doorClass() { return ClassRegistry::instance().add<Door>("RegistryTestDoor"); }
+
+}  // namespace
+
+template <>
+struct platform::EnumNames<Mode> {
+  static constexpr const char* kName = "Mode";
+  static constexpr const char* names[] = {"Walk", "Run", "Crouch"};
+};
+
+TEST(Registry, FieldsReadAndWriteThroughValuesWithTheirDefaults) {
+  const ClassInfo& info = doorClass();
+  EXPECT_EQ(&ClassRegistry::instance().add<Door>("RegistryTestDoor"), &info);  // idempotent
+  ASSERT_NE(info.field("speed"), nullptr);
+  EXPECT_EQ(info.field("nothing"), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(info.defaultValue(*info.field("speed")).asNumber()), 1.5f);
+
+  Door d;
+  info.field("speed")->set(&d, Value(3.0));
+  info.field("locked")->set(&d, Value(false));
+  info.field("label")->set(&d, Value(std::string("gate")));
+  info.field("codes")->set(&d, Value(ValueList{Value(1), Value(2)}));
+  EXPECT_FLOAT_EQ(d.speed, 3.0f);
+  EXPECT_FALSE(d.locked);
+  EXPECT_EQ(d.label, "gate");
+  EXPECT_EQ(d.codes, (std::vector<int>{1, 2}));
+
+  ValueRecord wp{{"at", Value(Vec3{1, 2, 3})}, {"wait", Value(0.5)}};
+  info.field("route")->set(&d, Value(ValueList{Value(wp)}));
+  ASSERT_EQ(d.route.size(), 1u);
+  EXPECT_EQ(d.route[0].at, (Vec3{1, 2, 3}));
+  EXPECT_FLOAT_EQ(d.route[0].wait, 0.5f);
+  // A round trip through values gives the same component state.
+  Door copy;
+  for (const FieldInfo& f : info.fields) f.set(&copy, f.get(&d));
+  EXPECT_EQ(copy.label, "gate");
+  EXPECT_EQ(copy.route.size(), 1u);
+  EXPECT_EQ(info.field("mode")->type->enumNames, (std::vector<std::string>{"Walk", "Run", "Crouch"}));
+}
+
+TEST(Registry, OperationsRunByNameAndRefuseWhatTheyCannotTake) {
+  const ClassInfo& info = doorClass();
+  Engine e;
+  auto* d = e.createObject("D").addComponent<Door>();
+  const ClassRegistry& r = ClassRegistry::instance();
+  std::string error;
+  struct Case {
+    const char* op;
+    Value arg;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Open", Value(), true},        {"Say", Value(std::string("hi")), true},
+      {"SetSpeed", Value(2.5), true}, {"Lock", Value(false), true},
+      {"Count", Value(7), true},      {"Missing", Value(), false},
+      {"Say", Value(), false},        {"Open", Value(std::string("x")), false},
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_EQ(r.invoke(*d, c.op, c.arg, &error), c.ok) << c.op;
+    EXPECT_EQ(error.empty(), c.ok) << c.op << ": " << error;
+  }
+  EXPECT_EQ(d->opened, 1);
+  EXPECT_FLOAT_EQ(d->speed, 2.5f);
+  EXPECT_FALSE(d->locked);
+  EXPECT_EQ(d->calls, (std::vector<std::string>{"say hi", "count 7"}));
+  EXPECT_EQ(r.create("NoSuchClass", &error), nullptr);
+  EXPECT_NE(error.find("NoSuchClass"), std::string::npos);
+  EXPECT_NE(r.create(info.name, &error), nullptr);
+}
+
+TEST(Registry, EditorEventsRunBindingsInOrderAndSkipWhatIsGone) {
+  doorClass();
+  Engine e;
+  GameObject& a = e.createObject("A");
+  GameObject& b = e.createObject("B");
+  auto* da = a.addComponent<Door>();
+  auto* db = b.addComponent<Door>();
+  GameObject& plain = e.createObject("Plain");
+  EditorEvent ev;
+  ev.add({b.ref(), "RegistryTestDoor", "Say", "first", true});
+  ev.add({a.ref(), "RegistryTestDoor", "Open", "", false});
+  ev.add({plain.ref(), "RegistryTestDoor", "Open", "", false});  // no such component
+  ev.add({b.ref(), "RegistryTestDoor", "Say", "second", true});
+  EXPECT_EQ(ev.invoke(), 3);
+  EXPECT_EQ(da->opened, 1);
+  EXPECT_EQ(db->calls, (std::vector<std::string>{"say first", "say second"}));
+
+  // Events survive a value round trip, as level data and copies need.
+  EditorEvent back = EditorEvent::fromValue(ev.toValue());
+  ASSERT_EQ(back.bindings.size(), 4u);
+  EXPECT_EQ(back.bindings[0].argument, "first");
+  EXPECT_EQ(back.bindings[1].target, a.ref());
+
+  e.destroy(b);
+  e.runFrame(kFrame);
+  EXPECT_EQ(ev.invoke(), 1);  // only A's binding still has a target
+  EXPECT_EQ(da->opened, 2);
+}

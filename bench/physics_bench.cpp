@@ -100,6 +100,7 @@ BENCHMARK(BM_RaycastPhysicsWorld);
 void BM_RaycastBareBullet(benchmark::State& state) {
   BulletRayBaseline world;
   for (const Box& b : boxField()) world.addBox(b.center, b.rotation, b.halfExtents);
+  world.finishLoading();
   const auto& rs = rays();
   std::size_t i = 0;
   std::int64_t hits = 0;

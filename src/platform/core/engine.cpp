@@ -675,6 +675,12 @@ void Engine::unloadScene() {
 }
 
 bool Engine::applySceneLoad(const std::string& name, std::string* error) {
+  // A scene that cannot be read is refused before anything of the current one goes.
+  std::string prepareError;
+  if (scenes_ && !scenes_->prepare(name, &prepareError)) {
+    if (error) *error = "Scene '" + name + "' cannot be loaded: " + prepareError + "; the load is refused";
+    return false;
+  }
   unloadScene();
   const auto idx = buildIndexOf(name);
   sceneName_ = name;

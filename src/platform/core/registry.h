@@ -35,11 +35,16 @@ struct TypeInfo {
   std::function<bool(const Component*)> accepts;  // component references: the class required
 };
 
+// What a field means beyond its type, for the level checker: references the class can do
+// without, and strings or integers that name a scene or an asset.
+enum class FieldUse { Plain, Optional, SceneName, SceneIndex, Texture, AudioClip };
+
 struct FieldInfo {
   std::string name;
   const TypeInfo* type = nullptr;
   std::function<Value(const void* owner)> get;
   std::function<void(void* owner, const Value&)> set;
+  FieldUse use = FieldUse::Plain;
 };
 
 enum class ArgKind { None, String, Int, Float, Bool };
@@ -74,6 +79,11 @@ class RecordBuilder {
         [member](void* o, const Value& v) { FieldTraits<M>::from(v, static_cast<T*>(o)->*member); }});
     return *this;
   }
+  // Marks the field declared last.
+  RecordBuilder& uses(FieldUse use) {
+    out_.back().use = use;
+    return *this;
+  }
 
  private:
   std::vector<FieldInfo>& out_;
@@ -85,6 +95,8 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // The class acts on trigger contacts: it needs a trigger collider on its object.
+  bool triggerDriven = false;
 
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
@@ -108,6 +120,16 @@ class ClassBuilder {
         [member](void* o, const Value& v) {
           FieldTraits<M>::from(v, static_cast<T*>(static_cast<Component*>(o))->*member);
         }});
+    return *this;
+  }
+
+  // Marks the field declared last.
+  ClassBuilder& uses(FieldUse use) {
+    info_.fields.back().use = use;
+    return *this;
+  }
+  ClassBuilder& triggerDriven() {
+    info_.triggerDriven = true;
     return *this;
   }
 

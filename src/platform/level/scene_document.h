@@ -1,0 +1,51 @@
+#pragma once
+// A scene file read and checked against the class registry and the project settings, ready
+// to be built into an engine. Reading finds every error a level file can hold (malformed
+// JSON, unknown keys, classes and fields, wrong types, dangling references, two objects
+// with one path) before a single object exists, so a bad scene never half-loads.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_assets.h"
+#include "platform/level/content_folder.h"
+
+namespace platform::level {
+
+class SceneDocument {
+ public:
+  ~SceneDocument();
+  SceneDocument(SceneDocument&&) noexcept;
+  SceneDocument& operator=(SceneDocument&&) noexcept;
+
+  // Reads `text` as the scene in `file`; nullptr and `error` on the first problem.
+  static std::unique_ptr<SceneDocument> parse(const std::string& text, const std::string& file,
+                                              const ProjectSettings& project,
+                                              const ClassRegistry& registry, LevelError* error);
+
+  // Creates the objects, templates and components and sets every field. Call inside a
+  // scene build (the engine runs creation afterwards).
+  void build(Engine& engine) const;
+
+  const SceneAssets& assets() const;
+  const std::string& file() const;
+  std::size_t objectCount() const;
+
+  // For the checker: every component with its object path and class.
+  struct ComponentSite {
+    std::string objectPath;
+    std::string pointer;
+    const ClassInfo* cls;
+  };
+  std::vector<ComponentSite> components() const;
+
+ private:
+  struct Impl;
+  explicit SceneDocument(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::level

@@ -97,6 +97,9 @@ struct ClassInfo {
   std::vector<OpInfo> ops;
   // The class acts on trigger contacts: it needs a trigger collider on its object.
   bool triggerDriven = false;
+  // Checks a component's level data beyond field types (clip, state or parameter names that
+  // must exist). Returns "" when sound; the loader refuses the scene with the message.
+  std::function<std::string(const Component&)> validate;
 
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
@@ -130,6 +133,14 @@ class ClassBuilder {
   }
   ClassBuilder& triggerDriven() {
     info_.triggerDriven = true;
+    return *this;
+  }
+  // `check` sees the component with every field set from the level file (references are
+  // not resolved yet) and returns "" or what is wrong.
+  ClassBuilder& validate(std::function<std::string(const T&)> check) {
+    info_.validate = [check = std::move(check)](const Component& c) {
+      return check(static_cast<const T&>(c));
+    };
     return *this;
   }
 

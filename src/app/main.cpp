@@ -1,63 +1,101 @@
-// The `missions` command: headless runs of the game on the fixed frame clock.
+// The `missions` command: headless runs of the game on the fixed frame clock, and the level
+// designer's tools.
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
-#include "app/demo_scene.h"
-#include "app/timeline.h"
-#include "game/register_game_classes.h"
+#include "app/demo_classes.h"
+#include "app/platform_setup.h"
+#include "app/run_command.h"
+#include "app/tool_commands.h"
 #include "platform/core/engine.h"
 
 namespace {
 
-// The store's file: the option, else MISSIONS_PREFS, else the user's data directory.
-// Lines the store logs while opening (a bad file moved aside) go to the error stream.
-std::unique_ptr<platform::PreferenceStore> openPrefs(const std::string& option) {
-  const std::filesystem::path file =
-      option.empty() ? platform::defaultPreferencePath(std::getenv) : std::filesystem::path(option);
-  return platform::PreferenceStore::open(
-      file, [](const std::string& line) { std::cerr << "missions: " << line << '\n'; });
+// The store's file: the option, else $MISSIONS_PREFS; empty means a fresh in-memory store,
+// so that headless runs repeat exactly.
+std::string preferenceFile(const std::string& option) {
+  if (!option.empty()) return option;
+  const char* env = std::getenv("MISSIONS_PREFS");
+  return env ? env : "";
 }
 
-int runDemo(double fps, std::uint64_t seed, std::uint64_t maxFrames, const std::string& prefs) {
-  platform::EngineConfig config;
-  config.seed = seed;
-  config.prefs = openPrefs(prefs);
-  platform::Engine engine(std::move(config));
-  app::Timeline timeline(engine, std::cout);
-  engine.setSceneSource(app::makeDemoScenes());
-  std::string error;
-  if (!engine.loadSceneNow("demo", &error)) {
-    std::cerr << "missions: " << error << '\n';
-    return 1;
+// "1280x720"
+bool parseScreen(const std::string& text, app::RunOptions& o) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    o.screenWidth = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    o.screenHeight = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return false;
+  } catch (const std::exception&) {
+    return false;
   }
-  for (std::uint64_t f = 0; f < maxFrames && !engine.application().quitRequested(); ++f)
-    engine.runFrame(1.0 / fps);
-  if (engine.application().quitRequested()) timeline.line("quit");
-  return 0;
+  return o.screenWidth > 0 && o.screenHeight > 0 && o.screenWidth <= 16384 &&
+         o.screenHeight <= 16384;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::registerGameClasses(platform::ClassRegistry::instance());
+  auto& registry = platform::ClassRegistry::instance();
+  app::registerAllClasses(registry);
+  app::registerDemoClasses();
   CLI::App cli{"missions: headless runs, level checks and tools for the mission game"};
   cli.require_subcommand(1);
 
-  double fps = 60;
-  std::uint64_t seed = 1;
-  std::uint64_t frames = 600;
   std::string prefs;
   cli.add_option("--prefs", prefs,
-                 "Preference file (default: $MISSIONS_PREFS, else the user's data directory)");
-  CLI::App* demo = cli.add_subcommand("demo", "Run the built-in demo scene headless and print its timeline");
-  demo->add_option("--fps", fps, "Frames per second of the fixed frame clock")->check(CLI::Range(1.0, 1000.0));
-  demo->add_option("--seed", seed, "Random seed");
-  demo->add_option("--frames", frames, "Stop after this many frames");
+                 "Preference file (default: $MISSIONS_PREFS, else a fresh in-memory store)");
+
+  app::RunOptions run;
+  double seconds = 0;
+  std::int64_t frames = 0;
+  std::string screen = "1280x720";
+  CLI::App* runCmd =
+      cli.add_subcommand("run", "Run a content folder headless and print its timeline");
+  runCmd->add_option("--content", run.content, "Content folder")->capture_default_str();
+  runCmd->add_option("--scene", run.scene, "First scene (default: the first of the build list)");
+  runCmd->add_option("--script", run.script, "Input script");
+  auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Run this many seconds of run time")
+                         ->check(CLI::Range(0.0, 1e7));
+  auto* framesOpt = runCmd->add_option("--frames", frames, "Run this many frames")
+                        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 40));
+  secondsOpt->excludes(framesOpt);
+  runCmd->add_option("--fps", run.fps, "Frames per second of the fixed frame clock")
+      ->check(CLI::Range(1.0, 1000.0))
+      ->capture_default_str();
+  runCmd->add_option("--seed", run.seed, "Random seed")->capture_default_str();
+  runCmd->add_option("--screen", screen, "Screen size in pixels, WxH")->capture_default_str();
+  runCmd->add_option("--prefs", prefs, "Preference file");
+
+  std::string checkDir = "content";
+  CLI::App* checkCmd = cli.add_subcommand("check", "Check every scene of a content folder");
+  checkCmd->add_option("--content", checkDir, "Content folder")->capture_default_str();
+
+  CLI::App* componentsCmd = cli.add_subcommand(
+      "components", "List every registered class with its fields and operations");
 
   CLI11_PARSE(cli, argc, argv);
-  if (demo->parsed()) return runDemo(fps, seed, frames, prefs);
+  if (runCmd->parsed()) {
+    if (!parseScreen(screen, run)) {
+      std::cerr << "missions: --screen expects WIDTHxHEIGHT (like 1280x720), found \"" << screen
+                << "\"\n";
+      return 2;
+    }
+    if (secondsOpt->count()) run.seconds = seconds;
+    if (framesOpt->count()) run.frames = frames;
+    run.prefs = preferenceFile(prefs);
+    return app::runContent(run, std::cout, std::cerr);
+  }
+  if (checkCmd->parsed()) return app::checkContentFolder(checkDir, registry, std::cout, std::cerr);
+  if (componentsCmd->parsed()) {
+    app::listComponents(registry, std::cout);
+    return 0;
+  }
   return 0;
 }

@@ -28,9 +28,15 @@ Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine
   engine.prefs().setWriteObserver([this](const platform::PreferenceWrite& w) {
     using Kind = platform::PreferenceWrite::Kind;
     switch (w.kind) {
-      case Kind::Int: line("pref " + w.key + " = " + std::to_string(w.intValue)); break;
-      case Kind::Float: line("pref " + w.key + " = " + formatFloat(w.floatValue)); break;
-      case Kind::DeleteAll: line("pref delete all"); break;
+      case Kind::Int:
+        line("pref " + w.key + " = " + std::to_string(w.intValue));
+        break;
+      case Kind::Float:
+        line("pref " + w.key + " = " + formatFloat(w.floatValue));
+        break;
+      case Kind::DeleteAll:
+        line("pref delete all");
+        break;
     }
   });
 }

@@ -24,14 +24,27 @@ namespace platform {
 class Component;
 struct FieldInfo;
 
-enum class TypeKind { Bool, Int, Float, String, Vec3, Color, Enum, Array, Record, Object, Component, Event };
+enum class TypeKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec3,
+  Color,
+  Enum,
+  Array,
+  Record,
+  Object,
+  Component,
+  Event
+};
 
 struct TypeInfo {
   TypeKind kind = TypeKind::Int;
   std::string name;
-  const TypeInfo* element = nullptr;       // arrays
-  std::vector<FieldInfo> fields;           // records
-  std::vector<std::string> enumNames;      // enumerations, in value order
+  const TypeInfo* element = nullptr;              // arrays
+  std::vector<FieldInfo> fields;                  // records
+  std::vector<std::string> enumNames;             // enumerations, in value order
   std::function<bool(const Component*)> accepts;  // component references: the class required
 };
 
@@ -65,7 +78,9 @@ template <class E>
 struct EnumNames;
 
 template <class T>
-concept DescribedRecord = requires { T::kRecordName; };
+concept DescribedRecord = requires {
+  T::kRecordName;
+};
 
 template <class T>
 class RecordBuilder {
@@ -76,7 +91,9 @@ class RecordBuilder {
     out_.push_back(FieldInfo{
         std::move(name), &FieldTraits<M>::info(),
         [member](const void* o) { return FieldTraits<M>::to(static_cast<const T*>(o)->*member); },
-        [member](void* o, const Value& v) { FieldTraits<M>::from(v, static_cast<T*>(o)->*member); }});
+        [member](void* o, const Value& v) {
+          FieldTraits<M>::from(v, static_cast<T*>(o)->*member);
+        }});
     return *this;
   }
   // Marks the field declared last.
@@ -115,14 +132,15 @@ class ClassBuilder {
   template <class M, class C>
   ClassBuilder& field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(FieldInfo{
-        std::move(name), &FieldTraits<M>::info(),
-        [member](const void* o) {
-          return FieldTraits<M>::to(static_cast<const T*>(static_cast<const Component*>(o))->*member);
-        },
-        [member](void* o, const Value& v) {
-          FieldTraits<M>::from(v, static_cast<T*>(static_cast<Component*>(o))->*member);
-        }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), &FieldTraits<M>::info(),
+                  [member](const void* o) {
+                    return FieldTraits<M>::to(
+                        static_cast<const T*>(static_cast<const Component*>(o))->*member);
+                  },
+                  [member](void* o, const Value& v) {
+                    FieldTraits<M>::from(v, static_cast<T*>(static_cast<Component*>(o))->*member);
+                  }});
     return *this;
   }
 
@@ -228,7 +246,9 @@ template <>
 struct FieldTraits<bool> {
   static const TypeInfo& info() { return builtinType(TypeKind::Bool); }
   static Value to(bool v) { return Value(v); }
-  static void from(const Value& v, bool& out) { out = v.is<bool>() ? v.as<bool>() : v.asInt() != 0; }
+  static void from(const Value& v, bool& out) {
+    out = v.is<bool>() ? v.as<bool>() : v.asInt() != 0;
+  }
 };
 template <>
 struct FieldTraits<int> {

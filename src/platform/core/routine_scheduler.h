@@ -54,7 +54,7 @@ class RoutineScheduler {
     Routine::Handle handle;
     std::uint64_t owner = 0;
     std::uint32_t generation = 1;
-    std::uint32_t name = 0;  // interned; 0 = unnamed
+    std::uint32_t name = 0;      // interned; 0 = unnamed
     std::uint32_t orderPos = 0;  // its entry in order_
     bool live = false;
   };

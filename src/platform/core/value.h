@@ -20,8 +20,8 @@ using ValueRecord = std::vector<std::pair<std::string, Value>>;
 
 class Value {
  public:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vec3,
-                               Color, ObjectRef, ComponentRef, ValueList, ValueRecord>;
+  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vec3, Color,
+                               ObjectRef, ComponentRef, ValueList, ValueRecord>;
 
   Value() = default;
   Value(bool b) : v_(b) {}

@@ -15,9 +15,9 @@
 namespace platform::level {
 
 struct ProjectSettings {
-  std::vector<std::string> tags;              // besides the built-in "Untagged"
-  std::array<std::string, 32> layerNames{};   // empty: the layer is unnamed
-  ValueRecord settings;                       // the game's own settings
+  std::vector<std::string> tags;             // besides the built-in "Untagged"
+  std::array<std::string, 32> layerNames{};  // empty: the layer is unnamed
+  ValueRecord settings;                      // the game's own settings
 
   bool knowsTag(const std::string& tag) const;
   // A setting by dotted path ("links.privacy"), or nullptr.
@@ -35,8 +35,7 @@ class ContentFolder {
 
   // The file of a scene. Refused when the name is empty, absolute, has a path separator
   // or "..", or holds characters other than letters, digits, space, '_', '-' and '.'.
-  std::optional<std::filesystem::path> sceneFile(const std::string& name,
-                                                 std::string* error) const;
+  std::optional<std::filesystem::path> sceneFile(const std::string& name, std::string* error) const;
   static bool isSafeSceneName(const std::string& name);
 
  private:

@@ -25,8 +25,8 @@ struct Converter {
     return true;
   }
 
-  bool floats(const Json& j, const std::string& ptr, std::size_t minN, std::size_t maxN,
-              float* out, const char* what) {
+  bool floats(const Json& j, const std::string& ptr, std::size_t minN, std::size_t maxN, float* out,
+              const char* what) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN)
       return fail(ptr, std::string("expected ") + what + ", found " + jsonKind(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -41,14 +41,16 @@ struct Converter {
     ReferenceText text;
     if (type.kind == TypeKind::Object) {
       if (!j.is_string())
-        return fail(ptr, "expected an object path such as \"/HUD/Count\" or null, found " +
-                             jsonKind(j));
+        return fail(ptr,
+                    "expected an object path such as \"/HUD/Count\" or null, found " + jsonKind(j));
       text.path = j.get<std::string>();
     } else {
       if (!j.is_object() || !j.contains("path") || !j.contains("class") || !j["path"].is_string() ||
           !j["class"].is_string() || j.size() != 2)
-        return fail(ptr, "expected a component reference {\"path\": \"/Obj\", \"class\": \"Name\"} "
-                         "or null, found " + jsonKind(j));
+        return fail(ptr,
+                    "expected a component reference {\"path\": \"/Obj\", \"class\": \"Name\"} "
+                    "or null, found " +
+                        jsonKind(j));
       text.path = j["path"].get<std::string>();
       text.className = j["class"].get<std::string>();
     }
@@ -83,10 +85,14 @@ struct Converter {
       r.emplace_back("operation", Value(b["operation"].get<std::string>()));
       if (b.contains("argument")) {
         const Json& a = b["argument"];
-        if (a.is_string()) r.emplace_back("argument", Value(a.get<std::string>()));
-        else if (a.is_boolean()) r.emplace_back("argument", Value(std::string(a.get<bool>() ? "true" : "false")));
-        else if (a.is_number()) r.emplace_back("argument", Value(a.dump()));
-        else return fail(at + "/argument", "expected a string, number or bool argument");
+        if (a.is_string())
+          r.emplace_back("argument", Value(a.get<std::string>()));
+        else if (a.is_boolean())
+          r.emplace_back("argument", Value(std::string(a.get<bool>() ? "true" : "false")));
+        else if (a.is_number())
+          r.emplace_back("argument", Value(a.dump()));
+        else
+          return fail(at + "/argument", "expected a string, number or bool argument");
       }
       list.emplace_back(std::move(r));
     }
@@ -101,8 +107,7 @@ struct Converter {
         out = Value(j.get<bool>());
         return true;
       case TypeKind::Int: {
-        if (!j.is_number_integer())
-          return fail(ptr, "expected an integer, found " + jsonKind(j));
+        if (!j.is_number_integer()) return fail(ptr, "expected an integer, found " + jsonKind(j));
         if (j.is_number_unsigned() && j.get<std::uint64_t>() > 2147483647u)
           return fail(ptr, "expected an integer that fits 32 bits");
         const std::int64_t v = j.get<std::int64_t>();
@@ -136,8 +141,7 @@ struct Converter {
       case TypeKind::Enum: {
         std::string names;
         for (const auto& n : type.enumNames) names += (names.empty() ? "" : ", ") + n;
-        if (!j.is_string())
-          return fail(ptr, "expected one of " + names + ", found " + jsonKind(j));
+        if (!j.is_string()) return fail(ptr, "expected one of " + names + ", found " + jsonKind(j));
         for (const auto& n : type.enumNames)
           if (n == j.get<std::string>()) {
             out = Value(n);
@@ -203,11 +207,15 @@ bool jsonToValue(const Json& j, const TypeInfo& type, const std::string& pointer
 
 Value untypedValue(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::boolean: return Value(j.get<bool>());
+    case Json::value_t::boolean:
+      return Value(j.get<bool>());
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return Value(j.get<std::int64_t>());
-    case Json::value_t::number_float: return Value(j.get<double>());
-    case Json::value_t::string: return Value(j.get<std::string>());
+    case Json::value_t::number_unsigned:
+      return Value(j.get<std::int64_t>());
+    case Json::value_t::number_float:
+      return Value(j.get<double>());
+    case Json::value_t::string:
+      return Value(j.get<std::string>());
     case Json::value_t::array: {
       ValueList l;
       for (const auto& e : j) l.push_back(untypedValue(e));
@@ -218,7 +226,8 @@ Value untypedValue(const Json& j) {
       for (const auto& [k, v] : j.items()) r.emplace_back(k, untypedValue(v));
       return Value(std::move(r));
     }
-    default: return Value();
+    default:
+      return Value();
   }
 }
 
@@ -227,12 +236,15 @@ Json valueToJson(const Value& v) {
   return std::visit(
       [](const auto& x) -> Json {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return nullptr;
         else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t> ||
                            std::is_same_v<T, double> || std::is_same_v<T, std::string>)
           return x;
-        else if constexpr (std::is_same_v<T, Vec3>) return Json::array({x.x, x.y, x.z});
-        else if constexpr (std::is_same_v<T, Color>) return Json::array({x.r, x.g, x.b, x.a});
+        else if constexpr (std::is_same_v<T, Vec3>)
+          return Json::array({x.x, x.y, x.z});
+        else if constexpr (std::is_same_v<T, Color>)
+          return Json::array({x.r, x.g, x.b, x.a});
         else if constexpr (std::is_same_v<T, ObjectRef> || std::is_same_v<T, ComponentRef>)
           return nullptr;
         else if constexpr (std::is_same_v<T, ValueList>) {

@@ -234,30 +234,51 @@ struct SceneDocument::Impl {
     return Value();
   }
 
+  // Converts every field value of one component and, when `target` is given, sets it.
+  void applyComponentFields(const ComponentNode& cn, Component* target,
+                            const ReferenceResolver& resolver) const {
+    if (!cn.json->contains("fields")) return;
+    for (const auto& [key, value] : (*cn.json)["fields"].items()) {
+      const std::string fp = cn.pointer + "/fields/" + pointerKey(key);
+      const FieldInfo* f = cn.cls->field(key);
+      if (!f) {
+        std::string names;
+        for (const auto& fi : cn.cls->fields) names += (names.empty() ? "" : ", ") + fi.name;
+        fail(fp, "unknown field of class \"" + cn.cls->name + "\"" +
+                     (names.empty() ? std::string(" (it has no fields)") : "; it has " + names));
+      }
+      Value v;
+      std::string errPtr, err;
+      if (!jsonToValue(value, *f->type, fp, resolver, v, errPtr, err)) fail(errPtr, err);
+      if (target) f->set(target, v);
+    }
+  }
+
   // Checks (made null) or sets every field value of every component.
   void applyFields(const std::vector<GameObject*>* made) const {
     const ReferenceResolver resolver = [&](const ReferenceText& r, const TypeInfo& t,
                                            std::string* e) { return resolve(r, t, e, made); };
     for (std::size_t o = 0; o < nodes.size(); ++o) {
       const ObjectNode& n = nodes[o];
-      for (std::size_t ci = 0; ci < n.components.size(); ++ci) {
-        const ComponentNode& cn = n.components[ci];
-        if (!cn.json->contains("fields")) continue;
-        Component* target = made ? (*made)[o]->components()[ci].get() : nullptr;
-        for (const auto& [key, value] : (*cn.json)["fields"].items()) {
-          const std::string fp = cn.pointer + "/fields/" + pointerKey(key);
-          const FieldInfo* f = cn.cls->field(key);
-          if (!f) {
-            std::string names;
-            for (const auto& fi : cn.cls->fields) names += (names.empty() ? "" : ", ") + fi.name;
-            fail(fp, "unknown field of class \"" + cn.cls->name + "\"" +
-                         (names.empty() ? std::string(" (it has no fields)") : "; it has " + names));
-          }
-          Value v;
-          std::string errPtr, err;
-          if (!jsonToValue(value, *f->type, fp, resolver, v, errPtr, err)) fail(errPtr, err);
-          if (target) f->set(target, v);
-        }
+      for (std::size_t ci = 0; ci < n.components.size(); ++ci)
+        applyComponentFields(n.components[ci], made ? (*made)[o]->components()[ci].get() : nullptr,
+                             resolver);
+    }
+  }
+
+  // Classes that check their own data (state names, clip names) see a detached component
+  // with every field set; references stay empty there.
+  void validateComponents() const {
+    const ReferenceResolver empty = [&](const ReferenceText& r, const TypeInfo& t, std::string* e) {
+      return resolve(r, t, e, nullptr);
+    };
+    for (const ObjectNode& n : nodes) {
+      for (const ComponentNode& cn : n.components) {
+        if (!cn.cls->validate) continue;
+        auto probe = cn.cls->create();
+        applyComponentFields(cn, probe.get(), empty);
+        std::string why = cn.cls->validate(*probe);
+        if (!why.empty()) fail(cn.pointer, cn.cls->name + ": " + why);
       }
     }
   }
@@ -294,6 +315,7 @@ std::unique_ptr<SceneDocument> SceneDocument::parse(const std::string& text,
                          std::string(list) == "templates", project);
     }
     impl->applyFields(nullptr);
+    impl->validateComponents();
   } catch (const ReadError& e) {
     if (error) *error = LevelError{file, e.pointer, e.message};
     return nullptr;
@@ -301,14 +323,14 @@ std::unique_ptr<SceneDocument> SceneDocument::parse(const std::string& text,
   return std::unique_ptr<SceneDocument>(new SceneDocument(std::move(impl)));
 }
 
-void SceneDocument::build(Engine& engine) const {
+std::vector<GameObject*> SceneDocument::build(Engine& engine) const {
   const Impl& d = *impl_;
   std::vector<GameObject*> made(d.nodes.size(), nullptr);
   for (std::size_t i = 0; i < d.nodes.size(); ++i) {
     const ObjectNode& n = d.nodes[i];
     GameObject* parent = n.parent < 0 ? nullptr : made[static_cast<std::size_t>(n.parent)];
-    GameObject& o = n.isTemplate ? engine.createTemplate(n.name, parent)
-                                 : engine.createObject(n.name, parent);
+    GameObject& o =
+        n.isTemplate ? engine.createTemplate(n.name, parent) : engine.createObject(n.name, parent);
     o.setTag(n.tag);
     o.setLayer(n.layer);
     o.setLocalPosition(n.position);
@@ -324,6 +346,7 @@ void SceneDocument::build(Engine& engine) const {
   // Inactive flags last, so that activity is decided with the whole tree in place.
   for (std::size_t i = 0; i < d.nodes.size(); ++i)
     if (!d.nodes[i].active) made[i]->setActive(false);
+  return made;
 }
 
 const SceneAssets& SceneDocument::assets() const { return impl_->assets; }
@@ -332,8 +355,11 @@ std::size_t SceneDocument::objectCount() const { return impl_->nodes.size(); }
 
 std::vector<SceneDocument::ComponentSite> SceneDocument::components() const {
   std::vector<ComponentSite> out;
-  for (const auto& n : impl_->nodes)
-    for (const auto& c : n.components) out.push_back({n.path, c.pointer, c.cls});
+  for (std::size_t o = 0; o < impl_->nodes.size(); ++o) {
+    const auto& n = impl_->nodes[o];
+    for (std::size_t i = 0; i < n.components.size(); ++i)
+      out.push_back({n.path, n.components[i].pointer, n.components[i].cls, o, i});
+  }
   return out;
 }
 

@@ -27,8 +27,9 @@ class SceneDocument {
                                               const ClassRegistry& registry, LevelError* error);
 
   // Creates the objects, templates and components and sets every field. Call inside a
-  // scene build (the engine runs creation afterwards).
-  void build(Engine& engine) const;
+  // scene build (the engine runs creation afterwards). Returns the objects made, in file
+  // order (objects, then templates, each parent before its children).
+  std::vector<GameObject*> build(Engine& engine) const;
 
   const SceneAssets& assets() const;
   const std::string& file() const;
@@ -39,6 +40,8 @@ class SceneDocument {
     std::string objectPath;
     std::string pointer;
     const ClassInfo* cls;
+    std::size_t object;  // index into what build() returns
+    std::size_t index;   // the component's place on its object
   };
   std::vector<ComponentSite> components() const;
 

@@ -1,4 +1,4 @@
-#include "app/demo_scene.h"
+#include "app/demo_classes.h"
 
 #include "platform/core/engine.h"
 
@@ -37,33 +37,10 @@ class LampSwitcher : public platform::Component {
   }
 };
 
-class DemoScenes : public platform::SceneSource {
- public:
-  const std::vector<std::string>& buildList() const override { return list_; }
-  bool build(platform::Engine& engine, const std::string& name, std::string* error) override {
-    if (name != "demo") {
-      *error = "no such demo scene";
-      return false;
-    }
-    platform::GameObject& lamp = engine.createObject("Lamp");
-    platform::GameObject& director = engine.createObject("Director");
-    director.addComponent<LampSwitcher>()->lamp = lamp.ref();
-    return true;
-  }
-
- private:
-  std::vector<std::string> list_{"demo"};
-};
-
 }  // namespace
 
 void registerDemoClasses() {
   platform::ClassRegistry::instance().add<LampSwitcher>("LampSwitcher");
-}
-
-std::shared_ptr<platform::SceneSource> makeDemoScenes() {
-  registerDemoClasses();
-  return std::make_shared<DemoScenes>();
 }
 
 }  // namespace app

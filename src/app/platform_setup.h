@@ -1,0 +1,35 @@
+#pragma once
+// What every run of the game sets up in a fresh engine: the registered classes, the engine
+// systems (physics, navigation, animation, audio, GUI) and the hooks scripts use to reach
+// the screen.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/script/script_player.h"
+
+namespace app {
+
+// Registers every engine and game class with the registry. Safe to call again.
+void registerAllClasses(platform::ClassRegistry& registry);
+
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
+
+struct PlatformSetup {
+  platform::Engine* engine = nullptr;
+  platform::script::ScreenHooks screenHooks() const;
+};
+
+PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen);
+
+// Opens the preference file; lines the store logs while opening (a bad file moved aside) go
+// to `err`.
+std::unique_ptr<platform::PreferenceStore> openPreferenceFile(const std::string& file,
+                                                              std::ostream& err);
+
+}  // namespace app

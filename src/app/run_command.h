@@ -1,0 +1,28 @@
+#pragma once
+// `missions run`: a headless run of a content folder on the fixed frame clock, driven by an
+// optional input script, printing its timeline.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+  std::string content = "content";
+  std::string scene;  // empty: the first scene of the build list
+  std::string script;
+  std::optional<double> seconds;
+  std::optional<std::int64_t> frames;
+  double fps = 60;
+  std::uint64_t seed = 1;
+  std::string prefs;  // empty: an in-memory store
+  int screenWidth = 1280, screenHeight = 720;
+};
+
+// 0: the run ended normally; 1: a script expectation failed; 2: the content, the script or
+// the options could not be used.
+int runContent(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,204 @@
+#include "platform/level/level_checker.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/level/content_scenes.h"
+
+namespace platform::level {
+
+std::string Finding::toString() const {
+  return file + ": " + (objectPath.empty() ? std::string() : objectPath + ": ") + what;
+}
+
+namespace {
+
+bool parsesAs(ArgKind kind, const std::string& text) {
+  if (text.empty()) return kind == ArgKind::String;
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  switch (kind) {
+    case ArgKind::None:
+    case ArgKind::String:
+      return true;
+    case ArgKind::Int:
+      std::strtoll(begin, &end, 10);
+      return errno == 0 && *end == '\0';
+    case ArgKind::Float:
+      std::strtod(begin, &end);
+      return errno == 0 && *end == '\0';
+    case ArgKind::Bool:
+      return text == "true" || text == "false" || text == "1" || text == "0";
+  }
+  return false;
+}
+
+class SceneChecker {
+ public:
+  SceneChecker(const ContentFolder& folder, const ClassRegistry& registry,
+               const SceneAssets& assets, std::string file, std::vector<Finding>& out)
+      : folder_(folder), registry_(registry), assets_(assets), file_(std::move(file)), out_(out) {}
+
+  void component(const GameObject& object, const Component& c, const ClassInfo& cls) {
+    path_ = object.isTemplate() ? "@" + object.path().substr(1) : object.path();
+    for (const FieldInfo& f : cls.fields) value(cls.name + "." + f.name, *f.type, f.use, f.get(&c));
+    if (cls.triggerDriven && !hasTriggerCollider(object))
+      report(cls.name + " acts on trigger contacts but the object has no enabled trigger collider");
+  }
+
+ private:
+  void report(std::string what) { out_.push_back({file_, path_, std::move(what)}); }
+
+  // A collider is any registered component with an "isTrigger" field.
+  static bool hasTriggerCollider(const GameObject& object) {
+    for (const auto& c : object.components()) {
+      const ClassInfo* info = c->classInfo();
+      const FieldInfo* f = info ? info->field("isTrigger") : nullptr;
+      if (f && c->enabled() && f->get(c.get()).is<bool>() && f->get(c.get()).as<bool>())
+        return true;
+    }
+    return false;
+  }
+
+  void value(const std::string& where, const TypeInfo& type, FieldUse use, const Value& v) {
+    switch (type.kind) {
+      case TypeKind::Object:
+        if (use != FieldUse::Optional && !(v.is<ObjectRef>() && v.as<ObjectRef>().get()))
+          report(where + " is an empty object reference");
+        break;
+      case TypeKind::Component:
+        if (use != FieldUse::Optional && !(v.is<ComponentRef>() && v.as<ComponentRef>().get()))
+          report(where + " is an empty component reference");
+        break;
+      case TypeKind::Event:
+        event(where, EditorEvent::fromValue(v));
+        break;
+      case TypeKind::Array:
+        if (v.is<ValueList>()) {
+          const auto& list = v.as<ValueList>();
+          for (std::size_t i = 0; i < list.size(); ++i)
+            value(where + "[" + std::to_string(i) + "]", *type.element, use, list[i]);
+        }
+        break;
+      case TypeKind::Record:
+        for (const FieldInfo& f : type.fields)
+          if (const Value* fv = v.field(f.name)) value(where + "." + f.name, *f.type, f.use, *fv);
+        break;
+      case TypeKind::String:
+        if (v.is<std::string>()) named(where, use, v.as<std::string>());
+        break;
+      case TypeKind::Int:
+        if (use == FieldUse::SceneIndex) {
+          const auto index = v.asInt();
+          const auto count = static_cast<std::int64_t>(folder_.buildList().size());
+          if (index < 0 || index >= count)
+            report(where + " loads build index " + std::to_string(index) +
+                   " but the build list has " + std::to_string(count) + " scenes");
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void named(const std::string& where, FieldUse use, const std::string& name) {
+    if (name.empty()) return;
+    const auto& list = folder_.buildList();
+    switch (use) {
+      case FieldUse::SceneName:
+        if (std::find(list.begin(), list.end(), name) == list.end())
+          report(where + " loads scene \"" + name + "\" which is not in the build list");
+        break;
+      case FieldUse::Texture:
+        if (!assets_.hasTexture(name))
+          report(where + " names texture \"" + name + "\" which the scene's assets lack");
+        break;
+      case FieldUse::AudioClip:
+        if (!assets_.hasAudio(name))
+          report(where + " names audio clip \"" + name + "\" which the scene's assets lack");
+        break;
+      default:
+        break;
+    }
+  }
+
+  void event(const std::string& where, const EditorEvent& e) {
+    for (std::size_t i = 0; i < e.bindings.size(); ++i) {
+      const EventBinding& b = e.bindings[i];
+      const std::string at = where + " binding " + std::to_string(i);
+      const GameObject* target = b.target.get();
+      if (!target) {
+        report(at + " has no target object");
+        continue;
+      }
+      const ClassInfo* cls = registry_.find(b.className);
+      if (!cls) {
+        report(at + " names unknown class \"" + b.className + "\"");
+        continue;
+      }
+      if (!target->getComponent(b.className))
+        report(at + " targets " + target->path() + " which has no " + b.className);
+      const OpInfo* op = cls->op(b.operation);
+      if (!op) {
+        report(at + " calls " + b.className + "." + b.operation +
+               " which is not an operation of that class");
+        continue;
+      }
+      if (op->arg == ArgKind::None && b.hasArgument)
+        report(at + " passes \"" + b.argument + "\" to " + b.className + "." + b.operation +
+               " which takes no argument");
+      else if (op->arg != ArgKind::None && op->arg != ArgKind::String &&
+               !parsesAs(op->arg, b.argument))
+        report(at + " passes \"" + b.argument + "\" to " + b.className + "." + b.operation +
+               " which takes " + (op->arg == ArgKind::Int ? "an " : "a ") + argKindName(op->arg) +
+               " argument");
+    }
+  }
+
+  const ContentFolder& folder_;
+  const ClassRegistry& registry_;
+  const SceneAssets& assets_;
+  std::string file_;
+  std::vector<Finding>& out_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry& registry,
+                                const std::string& sceneName) {
+  std::vector<Finding> out;
+  ContentScenes scenes(folder, registry);
+  LevelError error;
+  auto doc = scenes.read(sceneName, &error);
+  if (!doc) {
+    out.push_back({error.file, "",
+                   (error.pointer.empty() ? "" : "at " + error.pointer + ": ") + error.message});
+    return out;
+  }
+  // Built but never started: the objects exist with their fields, no game code runs.
+  EngineConfig config;
+  config.registry = &registry;
+  Engine engine(std::move(config));
+  engine.beginSceneBuild();
+  const std::vector<GameObject*> made = doc->build(engine);
+  SceneChecker checker(folder, registry, doc->assets(), doc->file(), out);
+  for (const auto& site : doc->components())
+    checker.component(*made[site.object], *made[site.object]->components()[site.index], *site.cls);
+  return out;
+}
+
+std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry) {
+  std::vector<Finding> out;
+  for (const std::string& name : folder.buildList()) {
+    auto found = checkScene(folder, registry, name);
+    out.insert(out.end(), found.begin(), found.end());
+  }
+  return out;
+}
+
+}  // namespace platform::level

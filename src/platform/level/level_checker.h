@@ -1,0 +1,32 @@
+#pragma once
+// The level checker: loads every scene of a content folder and reports, beside the errors
+// that refuse a scene, what the game would silently ignore: empty references a class
+// uses, events bound to operations that do not exist or take another argument,
+// trigger-driven components without a trigger collider, scenes named or indexed that the
+// build list lacks, and textures or clips the scene does not list.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/registry.h"
+#include "platform/level/content_folder.h"
+
+namespace platform::level {
+
+struct Finding {
+  std::string file;
+  std::string objectPath;  // empty for file-level findings
+  std::string what;
+
+  // "file: /Object/Path: what"
+  std::string toString() const;
+};
+
+// Checks every scene of the build list, in build order; findings in file order.
+std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry);
+
+// Checks one scene file's text (the same findings, for one file).
+std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry& registry,
+                                const std::string& sceneName);
+
+}  // namespace platform::level

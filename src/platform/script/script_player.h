@@ -1,0 +1,64 @@
+#pragma once
+// Plays an input script into a headless run: before each frame it carries out the steps
+// due, feeding buttons, keys, axes and pointer clicks through a scripted input source and
+// checking expectations against the engine. A failed expectation stops the run with the
+// script line, what was expected and what was found.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/script/input_script.h"
+
+namespace platform::script {
+
+// What the script needs from the screen: the GUI and UI systems provide these.
+struct ScreenHooks {
+  // Clicks the immediate-mode GUI button drawn with this text in the last repaint.
+  std::function<bool(const std::string& text, ScriptedInput& input, std::string* error)> clickGui;
+  std::function<bool(const std::string& path, std::string* error)> clickUi;
+  std::function<bool(const std::string& path, float value, std::string* error)> setSlider;
+  // The text a UI text control at this path shows, or nullopt.
+  std::function<std::optional<std::string>(const std::string& path)> uiText;
+  // What the screen shows, one line per element.
+  std::function<std::string()> describeScreen;
+};
+
+class ScriptPlayer {
+ public:
+  // Installs a scripted input source in the engine.
+  ScriptPlayer(Engine& engine, Script script, double fps, ScreenHooks hooks = {});
+
+  enum class Outcome { Continue, Stop, Failed };
+  // Carries out every step due before the next frame, given how many frames have run.
+  Outcome beforeFrame(std::int64_t framesRun, const std::function<void(const std::string&)>& say);
+
+  // "file:line: expect ...: expected X, found Y"
+  const std::string& failure() const { return failure_; }
+  // The run is over: carries out the "at end" steps.
+  Outcome finish(const std::function<void(const std::string&)>& say);
+  // Expectations the run ended before reaching (not counting "at end" ones).
+  std::size_t expectationsLeft() const;
+  // The frame before which the last timed step runs.
+  std::int64_t lastStepFrame() const;
+  bool hasEndSteps() const;
+  ScriptedInput& input() { return *input_; }
+
+ private:
+  bool run(const Step& s, const std::function<void(const std::string&)>& say, std::string* found);
+  GameObject* object(const std::string& path, std::string* found) const;
+
+  Engine& engine_;
+  Script script_;
+  double fps_;
+  ScreenHooks hooks_;
+  std::shared_ptr<ScriptedInput> input_;
+  std::vector<std::size_t> order_;  // steps by frame, then line order
+  std::size_t next_ = 0;
+  std::shared_ptr<std::vector<std::string>> logLines_;
+  std::string failure_;
+};
+
+}  // namespace platform::script

@@ -25,6 +25,13 @@ std::optional<Json> parseJson(const std::string& text, const std::string& file, 
                           "malformed JSON at line " + std::to_string(line) + ", column " +
                               std::to_string(column) + ": " + what};
     return std::nullopt;
+  } catch (const Json::exception& e) {
+    // A number too large for a double, and the like.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); bracket != std::string::npos)
+      what = what.substr(bracket + 2);
+    if (error) *error = LevelError{file, "", "malformed JSON: " + what};
+    return std::nullopt;
   }
 }
 

@@ -142,7 +142,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::Press:
       arity(a, name == "hold" ? 2 : 1, syn.usage);
       s.words = {a[0]};
-      if (name == "hold") s.number = static_cast<float>(nonNegative(a[1], "a duration"));
+      if (name == "hold") s.duration = nonNegative(a[1], "a duration");
       break;
     case StepKind::Release:
     case StepKind::Tap:
@@ -285,7 +285,7 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
         readArguments(s, name, it->second, args);
       }
       const bool hold = name == "hold";
-      const float holdFor = s.number;
+      const double holdFor = s.duration;
       script.steps.push_back(s);
       if (hold && cursorAtEnd) throw LineError{"nothing can be held after the end of the run"};
       if (hold) {

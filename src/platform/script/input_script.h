@@ -56,6 +56,7 @@ struct Step {
   Vec3 vector;                     // teleport / move
   float number = 0;                // axis, slider, click x; pref values stay text
   float number2 = 0;               // click y
+  double duration = 0;             // hold
 };
 
 struct Script {

@@ -14,16 +14,13 @@ ScriptPlayer::ScriptPlayer(Engine& engine, Script script, double fps, ScreenHook
       script_(std::move(script)),
       fps_(fps),
       hooks_(std::move(hooks)),
-      input_(std::make_shared<ScriptedInput>()),
-      logLines_(std::make_shared<std::vector<std::string>>()) {
+      input_(std::make_shared<ScriptedInput>()) {
   engine_.input().setSource(input_);
   order_.resize(script_.steps.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
     return stepFrame(script_.steps[a], fps_) < stepFrame(script_.steps[b], fps_);
   });
-  // The listener outlives nothing it needs: it holds the lines by shared pointer.
-  engine_.log().addListener([lines = logLines_](const LogLine& l) { lines->push_back(l.text); });
 }
 
 std::int64_t ScriptPlayer::lastStepFrame() const {
@@ -121,11 +118,13 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
       *found = o->activeInHierarchy() ? "active" : "inactive";
       return false;
     }
-    case StepKind::ExpectLog:
-      for (const auto& l : *logLines_)
-        if (l.find(w[0]) != std::string::npos) return true;
-      *found = logLines_->empty() ? "no log lines" : "last log line " + inQuotes(logLines_->back());
+    case StepKind::ExpectLog: {
+      const auto& lines = engine_.log().lines();
+      for (const auto& l : lines)
+        if (l.text.find(w[0]) != std::string::npos) return true;
+      *found = lines.empty() ? "no log lines" : "last log line " + inQuotes(lines.back().text);
       return false;
+    }
     case StepKind::ExpectScene:
       if (engine_.sceneName() == w[0]) return true;
       *found = "scene " + inQuotes(engine_.sceneName());

@@ -57,7 +57,6 @@ class ScriptPlayer {
   std::shared_ptr<ScriptedInput> input_;
   std::vector<std::size_t> order_;  // steps by frame, then line order
   std::size_t next_ = 0;
-  std::shared_ptr<std::vector<std::string>> logLines_;
   std::string failure_;
 };
 

@@ -1,0 +1,79 @@
+// `missions run` end to end: repeatable timelines, failing scripts and unreadable content.
+
+#include "app/run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/demo_classes.h"
+#include "app/platform_setup.h"
+
+namespace {
+
+const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome run(app::RunOptions o) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  app::registerDemoClasses();
+  std::ostringstream out, err;
+  const int code = app::runContent(o, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string writeScript(const std::string& text) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("missions-script-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  std::ofstream(file) << text;
+  return file.string();
+}
+
+}  // namespace
+
+TEST(RunCommand, SameContentScriptAndSeedGiveTheSameTimeline) {
+  app::RunOptions o;
+  o.content = kContent;
+  o.script = kContent + "/scripts/first.txt";
+  const Outcome a = run(o), b = run(o);
+  EXPECT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out.find("[   181     3.017] quit"), std::string::npos) << a.out;
+}
+
+TEST(RunCommand, AFailedExpectationStopsTheRunWithTheLineAndWhatWasFound) {
+  app::RunOptions o;
+  o.content = kContent;
+  o.script = writeScript("at 0.5 expect active /Lamp\nat 1.5 expect active /Lamp\nat 2 tap P\n");
+  const Outcome r = run(o);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "missions: " + o.script + ":2: at 1.5 expect active /Lamp: found inactive\n");
+  EXPECT_EQ(r.out.find("script at 2 tap P"), std::string::npos);  // nothing after the failure
+}
+
+TEST(RunCommand, ContentOrScriptThatCannotBeUsedExitsWithAClearMessage) {
+  app::RunOptions o;
+  o.content = "/nonexistent/content";
+  Outcome r = run(o);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "missions: /nonexistent/content/build.json: cannot be read\n");
+
+  o.content = kContent;
+  o.script = writeScript("at 1 jump\n");
+  r = run(o);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "missions: " + o.script + ":1: unknown command \"jump\"\n");
+
+  o.script.clear();
+  o.scene = "../build";
+  r = run(o);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "missions: scene '../build' is not in the build list\n");
+}

@@ -1,0 +1,75 @@
+// The checker's findings on a scene that loads but would quietly misbehave.
+
+#include "platform/level/level_checker.h"
+
+#include <gtest/gtest.h>
+
+#include "level_fixtures.h"
+
+using namespace platform;
+using namespace level_fixtures;
+
+TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
+  TempContent content(R"({"scenes": ["main", "second"]})");
+  content.scene("main", R"({
+    "assets": {"textures": ["icon"], "audio": [{"name": "beep", "length": 1}]},
+    "objects": [
+      {"name": "Good", "components": [
+        {"class": "Volume", "fields": {"isTrigger": true}},
+        {"class": "Picky", "fields": {"nextScene": "second", "nextIndex": 1, "icon": "icon",
+                                      "sound": "beep", "needed": "/Good"}}]},
+      {"name": "Bad", "components": [
+        {"class": "Volume", "fields": {"isTrigger": false}},
+        {"class": "Picky", "fields": {"nextScene": "level9", "nextIndex": 2, "icon": "missing",
+                                      "sound": "boom"}},
+        {"class": "Everything", "fields": {"onUse": [
+          {"target": "/Good", "class": "Target", "operation": "Ping"},
+          {"target": "/Target", "class": "Target", "operation": "Pong"},
+          {"target": "/Target", "class": "Target", "operation": "SetCount", "argument": "many"},
+          {"target": "/Target", "class": "Target", "operation": "Ping", "argument": 3}]}}]},
+      {"name": "Target", "components": [{"class": "Target"}]}
+    ]})");
+  content.scene("second", R"({"objects": []})");
+  const auto findings = level::checkContent(content.open(), registry());
+  std::vector<std::string> lines;
+  for (const auto& f : findings)
+    lines.push_back(f.toString().substr(content.root().string().size()));
+  const std::vector<std::string> expected = {
+      "/scenes/main.json: /Bad: Picky.nextScene loads scene \"level9\" which is not in the build "
+      "list",
+      "/scenes/main.json: /Bad: Picky.nextIndex loads build index 2 but the build list has 2 "
+      "scenes",
+      "/scenes/main.json: /Bad: Picky.icon names texture \"missing\" which the scene's assets lack",
+      "/scenes/main.json: /Bad: Picky.sound names audio clip \"boom\" which the scene's assets "
+      "lack",
+      "/scenes/main.json: /Bad: Picky.needed is an empty object reference",
+      "/scenes/main.json: /Bad: Picky acts on trigger contacts but the object has no enabled "
+      "trigger "
+      "collider",
+      "/scenes/main.json: /Bad: Everything.onUse binding 0 targets /Good which has no Target",
+      "/scenes/main.json: /Bad: Everything.onUse binding 1 calls Target.Pong which is not an "
+      "operation of that class",
+      "/scenes/main.json: /Bad: Everything.onUse binding 2 passes \"many\" to Target.SetCount "
+      "which "
+      "takes an int argument",
+      "/scenes/main.json: /Bad: Everything.onUse binding 3 passes \"3\" to Target.Ping which takes "
+      "no "
+      "argument",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(LevelChecker, AHardErrorIsAFindingAndACleanFolderHasNone) {
+  TempContent content(R"({"scenes": ["main", "broken"]})");
+  content.scene("main", R"({"objects": [{"name": "T", "components": [{"class": "Target"}]}]})");
+  content.scene("broken", R"({"objects": [{"name": "T", "layer": 99}]})");
+  const auto findings = level::checkContent(content.open(), registry());
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_NE(
+      findings[0].toString().find("broken.json: at /objects/0/layer: expected a layer number"),
+      std::string::npos)
+      << findings[0].toString();
+
+  content.scene("broken", R"({"objects": []})");
+  EXPECT_TRUE(level::checkContent(content.open(), registry()).empty());
+}

@@ -116,7 +116,14 @@ void Engine::forEachActiveComponent(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::runGuiPass() {
-  forEachActiveComponent([](Component& c) { c.onGui(); });
+  struct Clear {
+    Component*& current;
+    ~Clear() { current = nullptr; }
+  } clear{guiComponent_};
+  forEachActiveComponent([this](Component& c) {
+    guiComponent_ = &c;
+    c.onGui();
+  });
 }
 
 void Engine::endOfFrame() {

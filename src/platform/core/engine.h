@@ -150,6 +150,9 @@ class Engine {
   void forEachActiveComponent(const std::function<void(Component&)>& fn);
   // For the GUI system: runs one immediate-mode GUI pass over every active component.
   void runGuiPass();
+  // The component whose onGui is running, so that what it draws can name its source;
+  // null outside a GUI pass.
+  Component* guiComponent() const { return guiComponent_; }
 
  private:
   friend class GameObject;
@@ -217,6 +220,7 @@ class Engine {
   EngineObserver observer_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> classValues_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  Component* guiComponent_ = nullptr;
 };
 
 }  // namespace platform

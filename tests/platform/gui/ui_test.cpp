@@ -1,0 +1,217 @@
+// Retained UI controls: buttons and sliders run their level bindings with the right
+// argument, and refuse when they cannot be used; pointer presses reach the topmost one.
+
+#include <gtest/gtest.h>
+
+#include "gui_fixture.h"
+
+using namespace platform;
+using namespace gui_testing;
+
+namespace {
+
+class RetainedUi : public GuiFixture {
+ protected:
+  RetainedUi() {
+    target = engine->createObject("Settings").addComponent<Target>();
+    canvas = &engine->createObject("Canvas");
+  }
+
+  EventBinding bind(std::string op, std::string argument = {}, bool hasArgument = false) {
+    return EventBinding{target->object(), "Target", std::move(op), std::move(argument),
+                        hasArgument};
+  }
+  UiButton& button(const std::string& name, UiRect rect, GameObject* parent = nullptr) {
+    auto* b = engine->createObject(name, parent ? parent : canvas).addComponent<UiButton>();
+    b->rect = rect;
+    b->onClick.add(bind("Ping"));
+    return *b;
+  }
+  UiSlider& slider(float minV, float maxV, bool whole) {
+    auto* s = engine->createObject("Volume", canvas).addComponent<UiSlider>();
+    s->rect = {100, 300, 200, 20};
+    s->minValue = minV;
+    s->maxValue = maxV;
+    s->wholeNumbers = whole;
+    s->value = minV;
+    s->onValueChanged.add(bind("SetLevel"));
+    return *s;
+  }
+
+  Target* target = nullptr;
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(RetainedUi, ClickRunsBindingsInOrderAndRefusesWhatCannotBeClicked) {
+  UiButton& b = button("Play", {10, 10, 100, 40});
+  b.onClick.add(bind("Count", "3", true));
+  std::string error;
+  EXPECT_TRUE(ui(*engine).click("/Canvas/Play", &error)) << error;
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"Ping", "Count 3"}));
+
+  struct Refusal {
+    const char* what;
+    std::function<void()> arrange;
+    std::function<void()> undo;
+    const char* path;
+    const char* message;
+  };
+  const std::vector<Refusal> refusals = {
+      {"missing", [] {}, [] {}, "/Canvas/Nothing", "no object /Canvas/Nothing"},
+      {"not interactable", [&] { b.interactable = false; }, [&] { b.interactable = true; },
+       "/Canvas/Play", "the Button on /Canvas/Play is not interactable"},
+      {"inactive parent", [&] { canvas->setActive(false); }, [&] { canvas->setActive(true); },
+       "/Canvas/Play", "/Canvas/Play is inactive"},
+      {"disabled", [&] { b.setEnabled(false); }, [&] { b.setEnabled(true); }, "/Canvas/Play",
+       "the Button on /Canvas/Play is disabled"},
+      {"no button", [] {}, [] {}, "/Canvas", "/Canvas has no Button"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    target->calls.clear();
+    r.arrange();
+    error.clear();
+    EXPECT_FALSE(ui(*engine).click(r.path, &error));
+    EXPECT_EQ(error, r.message);
+    EXPECT_TRUE(target->calls.empty());
+    r.undo();
+  }
+}
+
+TEST_F(RetainedUi, SliderPassesTheNewValueOnlyWhenItChanges) {
+  UiSlider& s = slider(0, 1, false);
+  std::string error;
+  ASSERT_TRUE(ui(*engine).setSlider("/Canvas/Volume", 0.3f, &error)) << error;
+  ASSERT_TRUE(ui(*engine).setSlider("/Canvas/Volume", 0.3f, &error));
+  ASSERT_TRUE(ui(*engine).setSlider("/Canvas/Volume", 7, &error));
+  ASSERT_TRUE(ui(*engine).setSlider("/Canvas/Volume", 9, &error));
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"SetLevel " + std::to_string(0.3f),
+                                                     "SetLevel " + std::to_string(1.0f)}));
+  EXPECT_EQ(s.value, 1.0f);
+
+  // A binding with a stored argument keeps it.
+  target->calls.clear();
+  s.onValueChanged.bindings = {bind("SetLevel", "0.25", true)};
+  s.setValue(0.5f);
+  EXPECT_EQ(target->calls, std::vector<std::string>{"SetLevel " + std::to_string(0.25f)});
+
+  s.interactable = false;
+  EXPECT_FALSE(ui(*engine).setSlider("/Canvas/Volume", 0.1f, &error));
+  EXPECT_EQ(error, "the Slider on /Canvas/Volume is not interactable");
+}
+
+TEST_F(RetainedUi, WholeNumberSlidersRoundAndIntOperationsGetTheRoundedValue) {
+  UiSlider& s = slider(0, 10, true);
+  s.onValueChanged.bindings = {bind("Count")};
+  s.setValue(3.6f);
+  s.setValue(4.2f);  // rounds to 4 again: unchanged
+  s.setValue(-2);
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"Count 4", "Count 0"}));
+}
+
+TEST_F(RetainedUi, PointerPressesReachTheTopmostControl) {
+  button("Back", {0, 0, 200, 100});
+  auto& front = button("Front", {50, 50, 200, 100});
+  front.onClick.bindings = {bind("Count", "2", true)};
+  // An image as the face of a button hands the press to it.
+  auto* face = engine->createObject("Face", &front.gameObject()).addComponent<UiImage>();
+  face->rect = front.rect;
+  frame();
+
+  input->click(60, 60);  // both under the point: the later one is on top
+  frame();
+  EXPECT_EQ(target->calls, std::vector<std::string>{"Count 2"});
+
+  target->calls.clear();
+  input->click(10, 10);
+  frame();
+  EXPECT_EQ(target->calls, std::vector<std::string>{"Ping"});
+
+  // Pressed on a button, released off it.
+  target->calls.clear();
+  input->pointerDown(10, 10);
+  frame();
+  input->pointerUp(500, 500);
+  frame();
+  EXPECT_TRUE(target->calls.empty());
+
+  // A panel drawn over everything swallows presses.
+  auto* panel = engine->createObject("Overlay").addComponent<UiImage>();
+  panel->rect = {0, 0, 1280, 720};
+  input->click(10, 10);
+  frame();
+  EXPECT_TRUE(target->calls.empty());
+  // Disabled, it no longer shows or catches anything.
+  panel->setEnabled(false);
+  input->click(10, 10);
+  frame();
+  EXPECT_EQ(target->calls, std::vector<std::string>{"Ping"});
+
+  // A non-interactable button takes the press but does nothing.
+  target->calls.clear();
+  front.interactable = false;
+  input->click(60, 60);
+  frame();
+  EXPECT_TRUE(target->calls.empty());
+}
+
+TEST_F(RetainedUi, PointerDragsASlider) {
+  slider(0, 1, false);
+  input->pointerDown(150, 310);  // a quarter of the way along
+  input->pointerMove(250, 310);
+  input->pointerUp(250, 310);
+  frame();
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"SetLevel " + std::to_string(0.25f),
+                                                     "SetLevel " + std::to_string(0.75f)}));
+}
+
+TEST_F(RetainedUi, ElementsListVisibleControlsInDrawingOrder) {
+  auto& play = button("Play", {10, 20, 100, 40});
+  auto* label = engine->createObject("Label", &play.gameObject()).addComponent<UiText>();
+  label->text = "Play";
+  auto* lock = engine->createObject("Lock", canvas).addComponent<UiImage>();
+  lock->texture = "lock";
+  lock->setEnabled(false);
+  slider(0, 1, false);
+  const auto els = ui(*engine).elements();
+  ASSERT_EQ(els.size(), 3u);
+  EXPECT_EQ(els[0].kind, UiElementKind::Button);
+  EXPECT_EQ(els[0].text, "Play");
+  EXPECT_EQ(els[0].rect, (Rect{10, 20, 100, 40}));
+  EXPECT_EQ(els[1].kind, UiElementKind::Text);
+  EXPECT_EQ(els[1].objectPath, "/Canvas/Play/Label");
+  EXPECT_EQ(els[2].kind, UiElementKind::Slider);
+}
+
+TEST_F(RetainedUi, ControlsAreRegisteredWithTheirFields) {
+  struct Expect {
+    const char* cls;
+    std::vector<std::string> fields;
+  };
+  const std::vector<Expect> expected = {
+      {"Text", {"text", "rect", "fontSize", "color", "alignment", "fontStyle"}},
+      {"Button", {"interactable", "rect", "onClick"}},
+      {"Image", {"texture", "rect", "color"}},
+      {"Slider",
+       {"value", "minValue", "maxValue", "wholeNumbers", "interactable", "rect", "onValueChanged"}},
+  };
+  for (const Expect& e : expected) {
+    const ClassInfo* info = registry.find(e.cls);
+    ASSERT_NE(info, nullptr) << e.cls;
+    std::vector<std::string> names;
+    for (const FieldInfo& f : info->fields) names.push_back(f.name);
+    EXPECT_EQ(names, e.fields) << e.cls;
+  }
+  EXPECT_EQ(registry.find("Image")->field("texture")->use, FieldUse::Texture);
+
+  // A button's click list as a level file gives it.
+  std::string error;
+  auto made = registry.create("Button", &error);
+  ASSERT_TRUE(made) << error;
+  EditorEvent e;
+  e.add(bind("Ping"));
+  registry.find("Button")->field("onClick")->set(made.get(), e.toValue());
+  EXPECT_EQ(static_cast<UiButton&>(*made).onClick.bindings.size(), 1u);
+}
+
+}  // namespace

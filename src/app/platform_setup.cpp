@@ -1,6 +1,8 @@
 #include "app/platform_setup.h"
 
 #include "game/register_game_classes.h"
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 #include "platform/ui/ui.h"
@@ -9,6 +11,8 @@ namespace app {
 
 void registerAllClasses(platform::ClassRegistry& registry) {
   platform::registerUiClasses(registry);
+  platform::registerAnimationClasses(registry);
+  platform::registerAudioClasses(registry);
   game::registerGameClasses(registry);
 }
 
@@ -16,6 +20,8 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen) {
   PlatformSetup setup;
   setup.engine = &engine;
   platform::installGui(engine, screen.width, screen.height);
+  platform::installAnimation(engine);
+  platform::installAudio(engine);
   return setup;
 }
 

@@ -42,11 +42,11 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!config.prefs) return 2;
   }
   platform::Engine engine(std::move(config));
-  Timeline timeline(engine, out);
   auto scenes =
       std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
   engine.setSceneSource(scenes);
   PlatformSetup setup = installPlatform(engine, {o.screenWidth, o.screenHeight});
+  Timeline timeline(engine, out);
 
   std::string error;
   if (!engine.loadSceneNow(scene, &error)) {

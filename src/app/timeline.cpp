@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 
 namespace app {
@@ -39,6 +40,33 @@ Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine
         break;
     }
   });
+  if (auto* audio = engine.system<platform::AudioSystem>()) {
+    audio->setObserver([this](const platform::AudioEvent& a) {
+      using Kind = platform::AudioEventKind;
+      switch (a.kind) {
+        case Kind::Play:
+          line("audio play " + a.clip + " at " + a.objectPath + " volume " + formatFloat(a.volume));
+          break;
+        case Kind::OneShot:
+          line("audio one-shot " + a.clip + " at " + a.objectPath + " volume " +
+               formatFloat(a.volume));
+          break;
+        case Kind::Stop:
+          line("audio stop at " + a.objectPath);
+          break;
+        case Kind::MasterVolume:
+          line("audio master volume " + formatFloat(a.volume));
+          break;
+      }
+    });
+  }
+}
+
+Timeline::~Timeline() {
+  engine_.log().clearListeners();
+  engine_.observer() = {};
+  engine_.prefs().setWriteObserver({});
+  if (auto* audio = engine_.system<platform::AudioSystem>()) audio->setObserver({});
 }
 
 void Timeline::line(const std::string& text) {

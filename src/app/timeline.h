@@ -4,6 +4,7 @@
 // writes and quitting all appear in the order they happened.
 
 #include <ostream>
+#include <string>
 
 namespace platform {
 class Engine;
@@ -13,8 +14,11 @@ namespace app {
 
 class Timeline {
  public:
-  // Writes to `out` from now on, for as long as the engine lives.
+  // Writes to `out` until destroyed; the engine may outlive it.
   Timeline(platform::Engine& engine, std::ostream& out);
+  ~Timeline();
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
 
   void line(const std::string& text);
 

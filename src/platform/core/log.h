@@ -24,6 +24,7 @@ class Log {
   bool contains(const std::string& text) const;
   void clear() { lines_.clear(); }
   void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  void clearListeners() { listeners_.clear(); }
   // The frame and game time stamped on the lines that follow.
   void setStamp(std::uint64_t frame, double time) {
     frame_ = frame;

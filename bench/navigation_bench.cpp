@@ -1,5 +1,7 @@
-// Navigation costs on a level the size of a mission map: a 50 x 50 m floor with 100 crates
-// and walls. Mesh build cold and from the cache, path queries, and crowd updates.
+// Navigation costs on a level the size of a large mission map: a 100 x 100 m floor with 200
+// crates and walls. Mesh build cold and from the cache, path queries, crowd updates of 25,
+// 100 and 200 agents (alone and through the engine's frame), and the frame in which every
+// agent is sent somewhere new.
 
 #include <benchmark/benchmark.h>
 
@@ -10,17 +12,22 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_geometry_shapes.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_cache.h"
+#include "platform/navigation/navigation.h"
 
 namespace {
 
 using namespace platform;
 using namespace platform::nav;
 
-constexpr float kHalfSize = 25.0f;
+constexpr float kHalfSize = 50.0f;
+constexpr float kInner = 47.0f;  // where agents and targets are picked
+constexpr float kDt = 1.0f / 60.0f;
 
 // A fixed linear congruential sequence, so the level is the same on every machine.
 class Sequence {
@@ -30,6 +37,7 @@ class Sequence {
     const float unit = static_cast<float>(state_ >> 40) / static_cast<float>(1ull << 24);
     return lo + (hi - lo) * unit;
   }
+  Vec3 point() { return {next(-kInner, kInner), 0, next(-kInner, kInner)}; }
 
  private:
   std::uint64_t state_ = 20240611;
@@ -39,9 +47,9 @@ NavGeometry level() {
   NavGeometry geometry;
   appendFloor(geometry, -kHalfSize, -kHalfSize, kHalfSize, kHalfSize, 0.0f);
   Sequence seq;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 200; ++i) {
     const Vec3 half{seq.next(0.3f, 2.0f), seq.next(0.3f, 1.5f), seq.next(0.3f, 2.0f)};
-    const Vec3 center{seq.next(-22, 22), half.y, seq.next(-22, 22)};
+    const Vec3 center{seq.next(-45, 45), half.y, seq.next(-45, 45)};
     appendBox(geometry, center, half, Quat::euler(0, seq.next(0, 90), 0));
   }
   return geometry;
@@ -73,6 +81,7 @@ void BM_MeshBuildCold(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshBuildCold)->Unit(benchmark::kMillisecond);
 
+// A reload of the same level in the same run: hashing the input is all that is left.
 void BM_MeshCacheHitMemory(benchmark::State& state) {
   NavMeshCache cache;
   cache.getOrBuild(benchLevel(), NavBuildSettings{}, nullptr);
@@ -84,6 +93,7 @@ void BM_MeshCacheHitMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshCacheHitMemory)->Unit(benchmark::kMicrosecond);
 
+// The first load of a level in a new run, with the mesh file from an earlier run.
 void BM_MeshCacheHitDisk(benchmark::State& state) {
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / "navigation_bench_cache";
@@ -100,13 +110,13 @@ void BM_MeshCacheHitDisk(benchmark::State& state) {
   state.counters["builds"] = static_cast<double>(builds);
   std::filesystem::remove_all(directory, ec);
 }
-BENCHMARK(BM_MeshCacheHitDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshCacheHitDisk)->Unit(benchmark::kMillisecond);
 
 void BM_FindPathAcrossLevel(benchmark::State& state) {
   const auto mesh = benchMesh();
   std::size_t corners = 0;
   for (auto _ : state) {
-    const auto path = mesh->findPath({-23, 0, -23}, {23, 0, 23});
+    const auto path = mesh->findPath({-46, 0, -46}, {46, 0, 46});
     corners = path.size();
     benchmark::DoNotOptimize(corners);
   }
@@ -114,20 +124,36 @@ void BM_FindPathAcrossLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPathAcrossLevel)->Unit(benchmark::kMicrosecond);
 
-// 50 agents walking to far points of the level; whoever arrives gets the next point, so the
-// crowd keeps moving however many iterations the benchmark runs.
+// Gives the agent the next target that is on the mesh and reachable.
+bool sendSomewhere(NavCrowd& crowd, AgentId id, Sequence& seq) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (crowd.setDestination(id, seq.point())) return true;
+  }
+  return false;
+}
+
+std::vector<AgentId> spawn(NavCrowd& crowd, int count, Sequence& seq) {
+  std::vector<AgentId> ids;
+  while (static_cast<int>(ids.size()) < count) {
+    const AgentId id = crowd.add(seq.point(), AgentParams{});
+    if (!crowd.onMesh(id)) {
+      crowd.remove(id);
+      continue;
+    }
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// Every agent walking to a far point; whoever arrives gets the next one, so the whole crowd
+// keeps moving however many frames the benchmark runs. A warm-up gets them all under way.
 void BM_CrowdUpdate(benchmark::State& state) {
   const int agentCount = static_cast<int>(state.range(0));
   NavCrowd crowd(benchMesh(), agentCount);
   Sequence seq;
-  std::vector<Vec3> targets;
-  for (int i = 0; i < 256; ++i) targets.push_back({seq.next(-23, 23), 0, seq.next(-23, 23)});
-  std::vector<AgentId> ids;
-  std::size_t nextTarget = 0;
-  for (int i = 0; i < agentCount; ++i) {
-    const AgentId id = crowd.add({seq.next(-23, 23), 0, seq.next(-23, 23)}, AgentParams{});
-    ids.push_back(id);
-  }
+  const std::vector<AgentId> ids = spawn(crowd, agentCount, seq);
+  for (AgentId id : ids) sendSomewhere(crowd, id, seq);
+  for (int i = 0; i < 120; ++i) crowd.update(kDt);
   std::int64_t retargets = 0;
   int frame = 0;
   for (auto _ : state) {
@@ -135,17 +161,78 @@ void BM_CrowdUpdate(benchmark::State& state) {
     if (frame++ % 15 == 0) {
       for (AgentId id : ids) {
         if (crowd.hasPath(id) || crowd.pathPending(id)) continue;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-          if (crowd.setDestination(id, targets[nextTarget++ % targets.size()])) break;
-        }
+        sendSomewhere(crowd, id, seq);
         ++retargets;
       }
     }
-    crowd.update(1.0f / 60.0f);
+    crowd.update(kDt);
   }
   state.counters["agents"] = agentCount;
   state.counters["retargets"] = static_cast<double>(retargets);
 }
-BENCHMARK(BM_CrowdUpdate)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The worst frame: every agent gets a new destination (each one a reachability search) and
+// the crowd then steps once.
+void BM_CrowdAllRetargetInOneFrame(benchmark::State& state) {
+  const int agentCount = static_cast<int>(state.range(0));
+  NavCrowd crowd(benchMesh(), agentCount);
+  Sequence seq;
+  const std::vector<AgentId> ids = spawn(crowd, agentCount, seq);
+  for (AgentId id : ids) sendSomewhere(crowd, id, seq);
+  for (int i = 0; i < 60; ++i) crowd.update(kDt);
+  for (auto _ : state) {
+    for (AgentId id : ids) sendSomewhere(crowd, id, seq);
+    crowd.update(kDt);
+  }
+  state.counters["agents"] = agentCount;
+}
+BENCHMARK(BM_CrowdAllRetargetInOneFrame)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same moving crowd driven by the engine: NavMeshAgent components on scene objects, one
+// runFrame per iteration (the object writes and turning included).
+void BM_EngineFrameWithAgents(benchmark::State& state) {
+  const int agentCount = static_cast<int>(state.range(0));
+  registerNavigationClasses(ClassRegistry::instance());
+  Engine engine;
+  NavigationSystem& navigation = installNavigation(engine, "");
+  navigation.setGeometryProvider([](Engine&) { return benchLevel(); });
+  navigation.rebuild();
+  Sequence seq;
+  std::vector<NavMeshAgent*> agents;
+  while (static_cast<int>(agents.size()) < agentCount) {
+    GameObject& o = engine.createObject("npc" + std::to_string(agents.size()));
+    o.setPosition(seq.point());
+    auto* agent = o.addComponent<NavMeshAgent>();
+    if (!agent->isOnNavMesh()) {
+      engine.destroy(o);
+      engine.runFrame(kDt);
+      continue;
+    }
+    agents.push_back(agent);
+  }
+  const auto retarget = [&](NavMeshAgent& agent) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      if (agent.setDestination(seq.point())) return;
+    }
+  };
+  for (NavMeshAgent* a : agents) retarget(*a);
+  for (int i = 0; i < 120; ++i) engine.runFrame(kDt);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 15 == 0) {
+      for (NavMeshAgent* a : agents) {
+        if (!a->hasPath() && !a->pathPending()) retarget(*a);
+      }
+    }
+    engine.runFrame(kDt);
+  }
+  state.counters["agents"] = agentCount;
+}
+BENCHMARK(BM_EngineFrameWithAgents)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

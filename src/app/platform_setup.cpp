@@ -5,6 +5,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
+#include "platform/navigation/navigation.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -13,6 +14,7 @@ void registerAllClasses(platform::ClassRegistry& registry) {
   platform::registerUiClasses(registry);
   platform::registerAnimationClasses(registry);
   platform::registerAudioClasses(registry);
+  platform::registerNavigationClasses(registry);
   game::registerGameClasses(registry);
 }
 
@@ -22,6 +24,7 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen) {
   platform::installGui(engine, screen.width, screen.height);
   platform::installAnimation(engine);
   platform::installAudio(engine);
+  platform::installNavigation(engine, "");
   return setup;
 }
 

@@ -456,7 +456,9 @@ std::size_t Engine::countActiveWithTag(std::string_view tag) const {
 
 GameObject* Engine::find(std::string_view name) const {
   if (name.find('/') != std::string_view::npos) {
-    GameObject* o = findPath(name.front() == '/' ? name : "/" + std::string(name));
+    std::string path(name.front() == '/' ? "" : "/");
+    path += name;
+    GameObject* o = findPath(path);
     return o && o->activeInHierarchy_ ? o : nullptr;
   }
   auto it = byName_.find(std::string(name));

@@ -1,0 +1,39 @@
+#pragma once
+// Input of a navigation mesh build: world-space triangles and the knobs of the voxel build.
+
+#include <vector>
+
+namespace platform::nav {
+
+// Walkable surfaces and obstacles go in together; the slope of each triangle decides whether
+// it can be walked on. A triangle faces up when its corners run clockwise seen from above, the
+// usual front-face order of this engine's left-handed frame (cross(b - a, c - a) points up).
+// Down-facing triangles still block, but never become floor.
+struct NavGeometry {
+  std::vector<float> vertices;  // x, y, z per vertex, world space
+  std::vector<int> triangles;   // three vertex indices per triangle
+};
+
+// Lengths in metres, angles in degrees. Recast works on voxels of cellSize x cellHeight; the
+// agent values are rounded to whole voxels at build time, so keep them multiples of the cells.
+struct NavBuildSettings {
+  float cellSize = 0.2f;
+  float cellHeight = 0.2f;
+  float agentHeight = 2.0f;
+  float agentRadius = 0.5f;
+  float agentMaxClimb = 0.4f;
+  float agentMaxSlope = 45.0f;
+  // Areas smaller than regionMinSize^2 cells are dropped (crumbs of floor on top of props); regions
+  // smaller than regionMergeSize^2 cells are merged into a neighbour.
+  float regionMinSize = 8.0f;
+  float regionMergeSize = 20.0f;
+  float edgeMaxLength = 12.0f;        // metres; long borders get extra vertices
+  float edgeMaxError = 1.3f;          // cells a simplified border may deviate
+  float detailSampleDistance = 6.0f;  // cells between height samples; below 0.9 disables them
+  float detailSampleMaxError = 1.0f;  // cell heights the detail surface may deviate
+  // Cells per tile side. Big levels are built tile by tile so no single Recast pass has to
+  // hold the whole level and polygon references stay within 32 bits.
+  int tileSize = 128;
+};
+
+}  // namespace platform::nav

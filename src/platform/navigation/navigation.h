@@ -1,0 +1,103 @@
+#pragma once
+// Navigation in the engine: every scene gets a navigation mesh built from its static world
+// geometry when it starts, and the NavMeshAgent components of the scene walk on it as one
+// crowd, moved in the animation phase of each frame by game time (a time scale of 0 freezes
+// them).
+//
+// Meshes are cached by the content of their input, so reloading a level, or loading another
+// one with the same geometry and settings, does not run the voxel build again; with a cache
+// folder the mesh survives runs as a file (a damaged file is rebuilt and replaced).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+#include "platform/navigation/nav_crowd.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_cache.h"
+
+namespace platform {
+
+// Registers "NavMeshAgent" and "NavMeshSettings".
+void registerNavigationClasses(ClassRegistry& registry);
+
+// What the level editor's debug view draws for one agent.
+struct NavAgentDebug {
+  ObjectRef object;
+  Vec3 position;
+  float radius = 0;
+  bool onMesh = false;
+  std::vector<Vec3> corners;  // position first, then the path corners; empty without a path
+};
+
+class NavigationSystem : public EngineSystem {
+ public:
+  using GeometryProvider = std::function<nav::NavGeometry(Engine&)>;
+
+  // Empty cacheDir: meshes are kept in memory only.
+  NavigationSystem(Engine& engine, std::string cacheDir);
+  ~NavigationSystem() override;
+
+  // Where the static world triangles of a scene come from (the physics world in the game,
+  // hand-made geometry in tests and tools). Without one, scenes get no mesh.
+  void setGeometryProvider(GeometryProvider provider) { provider_ = std::move(provider); }
+  // Room in the crowd; applies from the next mesh on. Agents past it stay off the mesh.
+  void setMaxAgents(int count) { maxAgents_ = count > 0 ? count : 1; }
+
+  // Builds (or fetches from the cache) the mesh of the current scene now and places every
+  // enabled agent on it again at its object's position. Scenes do this when they start;
+  // call it after changing the static geometry of a running scene, or for objects made
+  // without a scene. False (and a log line) when no mesh could be made.
+  bool rebuild();
+
+  // Null while the scene has no mesh.
+  const std::shared_ptr<const nav::NavMesh>& mesh() const { return mesh_; }
+  nav::NavCrowd* crowd() const { return crowd_.get(); }
+  const nav::NavMeshCache& cache() const { return *cache_; }
+  // Why the last build gave no mesh; empty after a success.
+  const std::string& buildError() const { return buildError_; }
+  int agentCount() const { return static_cast<int>(agents_.size()); }
+
+  // ---- debug view ----
+  // The walkable surface, three world-space corners per triangle.
+  std::vector<Vec3> meshTriangles() const;
+  // Enabled agents in the order they were enabled.
+  std::vector<NavAgentDebug> agentDebug() const;
+
+  // ---- engine hooks ----
+  void animate(float dt) override;
+  void sceneUnloading() override;
+  void sceneStarted() override;
+
+ private:
+  friend class NavMeshAgent;
+  void attach(NavMeshAgent& agent);
+  void detach(NavMeshAgent& agent);
+  void place(NavMeshAgent& agent);
+  void syncFromObject(NavMeshAgent& agent);
+  void writeToObject(NavMeshAgent& agent, float dt);
+  nav::NavBuildSettings sceneSettings() const;
+
+  Engine& engine_;
+  GeometryProvider provider_;
+  std::unique_ptr<nav::NavMeshCache> cache_;
+  std::shared_ptr<const nav::NavMesh> mesh_;
+  std::unique_ptr<nav::NavCrowd> crowd_;
+  std::string buildError_;
+  int maxAgents_ = 256;
+  // Enabled agents in enabling order, so every frame treats them in the same order.
+  std::vector<ComponentRef> agents_;
+};
+
+// Adds the navigation system to the engine (once; a second call returns the first).
+NavigationSystem& installNavigation(Engine& engine, std::string cacheDir);
+
+}  // namespace platform

@@ -22,6 +22,16 @@ std::string preferenceFile(const std::string& option) {
   return env ? env : "";
 }
 
+// Built navigation meshes: $XDG_CACHE_HOME/missions/navmesh (absolute only), else
+// $HOME/.cache/missions/navmesh; without either they stay in memory.
+std::string defaultNavCache() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/missions/navmesh";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/missions/navmesh";
+  return "";
+}
+
 // "1280x720"
 bool parseScreen(const std::string& text, app::RunOptions& o) {
   const auto x = text.find('x');
@@ -72,6 +82,11 @@ int main(int argc, char** argv) {
   runCmd->add_option("--seed", run.seed, "Random seed")->capture_default_str();
   runCmd->add_option("--screen", screen, "Screen size in pixels, WxH")->capture_default_str();
   runCmd->add_option("--prefs", prefs, "Preference file");
+  run.navCache = defaultNavCache();
+  runCmd
+      ->add_option("--nav-cache", run.navCache,
+                   "Folder for built navigation meshes (\"\": memory only)")
+      ->capture_default_str();
 
   std::string checkDir = "content";
   CLI::App* checkCmd = cli.add_subcommand("check", "Check every scene of a content folder");

@@ -5,7 +5,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -15,16 +18,40 @@ void registerAllClasses(platform::ClassRegistry& registry) {
   platform::registerAnimationClasses(registry);
   platform::registerAudioClasses(registry);
   platform::registerNavigationClasses(registry);
+  platform::registerPhysicsClasses(registry);
   game::registerGameClasses(registry);
 }
 
-PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen) {
+namespace {
+
+// The navigation mesh stands on the scene's solid static colliders of the walkable layers.
+platform::nav::NavGeometry walkableGeometry(platform::Engine& engine) {
+  platform::nav::NavGeometry out;
+  auto* physics = engine.system<platform::PhysicsSystem>();
+  auto* navigation = engine.system<platform::NavigationSystem>();
+  if (!physics) return out;
+  const platform::NavMeshSettings* settings =
+      navigation ? navigation->sceneSettingsComponent() : nullptr;
+  const auto mask = static_cast<std::uint32_t>(settings ? settings->walkableLayers : -1);
+  const platform::StaticGeometry g = physics->staticGeometry(mask);
+  out.vertices.reserve(g.vertices.size() * 3);
+  for (const platform::Vec3& v : g.vertices)
+    out.vertices.insert(out.vertices.end(), {v.x, v.y, v.z});
+  out.triangles = g.indices;
+  return out;
+}
+
+}  // namespace
+
+PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
+                              const std::string& navCache) {
   PlatformSetup setup;
   setup.engine = &engine;
+  platform::installPhysics(engine);
   platform::installGui(engine, screen.width, screen.height);
   platform::installAnimation(engine);
   platform::installAudio(engine);
-  platform::installNavigation(engine, "");
+  platform::installNavigation(engine, navCache).setGeometryProvider(walkableGeometry);
   return setup;
 }
 

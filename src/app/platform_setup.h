@@ -25,7 +25,9 @@ struct PlatformSetup {
   platform::script::ScreenHooks screenHooks() const;
 };
 
-PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen);
+// `navCache`: the folder for built navigation meshes ("" keeps them in memory only).
+PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
+                              const std::string& navCache = "");
 
 // Opens the preference file; lines the store logs while opening (a bad file moved aside) go
 // to `err`.

@@ -45,7 +45,7 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
   auto scenes =
       std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
   engine.setSceneSource(scenes);
-  PlatformSetup setup = installPlatform(engine, {o.screenWidth, o.screenHeight});
+  PlatformSetup setup = installPlatform(engine, {o.screenWidth, o.screenHeight}, o.navCache);
   Timeline timeline(engine, out);
 
   std::string error;

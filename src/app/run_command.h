@@ -19,6 +19,7 @@ struct RunOptions {
   std::uint64_t seed = 1;
   std::string prefs;  // empty: an in-memory store
   int screenWidth = 1280, screenHeight = 720;
+  std::string navCache;  // built navigation meshes; empty: kept in memory only
 };
 
 // 0: the run ended normally; 1: a script expectation failed; 2: the content, the script or

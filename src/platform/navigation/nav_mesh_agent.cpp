@@ -23,6 +23,7 @@ void NavMeshSettings::describe(ClassBuilder<NavMeshSettings>& c) {
       .field("maxSlope", &NavMeshSettings::maxSlope)
       .field("cellSize", &NavMeshSettings::cellSize)
       .field("cellHeight", &NavMeshSettings::cellHeight)
+      .field("walkableLayers", &NavMeshSettings::walkableLayers)
       .validate([](const NavMeshSettings& s) -> std::string {
         if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cellSize and cellHeight must be > 0";
         if (!(s.agentHeight > 0)) return "agentHeight must be > 0";

@@ -27,6 +27,7 @@ class NavMeshSettings : public Component {
   float maxSlope = 45.0f;    // steepest walkable slope, degrees
   float cellSize = 0.2f;     // voxel size across; smaller is finer and slower to build
   float cellHeight = 0.2f;   // voxel size up
+  int walkableLayers = -1;   // physics layers whose solid static colliders are ground (-1: all)
 
   static void describe(ClassBuilder<NavMeshSettings>& c);
   nav::NavBuildSettings buildSettings() const;

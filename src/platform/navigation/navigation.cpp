@@ -50,12 +50,17 @@ NavigationSystem::NavigationSystem(Engine& engine, std::string cacheDir)
 
 NavigationSystem::~NavigationSystem() = default;
 
-nav::NavBuildSettings NavigationSystem::sceneSettings() const {
+const NavMeshSettings* NavigationSystem::sceneSettingsComponent() const {
   // The first in the scene's hierarchy order counts; a level should have one at most.
   for (const GameObject* root : engine_.roots()) {
-    if (const NavMeshSettings* s = findSettings(*root)) return s->buildSettings();
+    if (const NavMeshSettings* s = findSettings(*root)) return s;
   }
-  return nav::NavBuildSettings{};
+  return nullptr;
+}
+
+nav::NavBuildSettings NavigationSystem::sceneSettings() const {
+  const NavMeshSettings* s = sceneSettingsComponent();
+  return s ? s->buildSettings() : nav::NavBuildSettings{};
 }
 
 bool NavigationSystem::rebuild() {

@@ -77,6 +77,9 @@ class NavigationSystem : public EngineSystem {
   void sceneUnloading() override;
   void sceneStarted() override;
 
+  // The scene's settings component, or null when it has none (the defaults apply).
+  const NavMeshSettings* sceneSettingsComponent() const;
+
  private:
   friend class NavMeshAgent;
   void attach(NavMeshAgent& agent);

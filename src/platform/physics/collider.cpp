@@ -1,0 +1,158 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_system.h"
+
+namespace platform {
+
+namespace {
+
+PhysicsSystem* physicsOf(const Component& c) { return c.engine().system<PhysicsSystem>(); }
+
+physics::ShapeDesc baseShape(physics::ShapeKind kind, const Vec3& center) {
+  physics::ShapeDesc d;
+  d.kind = kind;
+  d.center = center;
+  return d;
+}
+
+void appendTriangles(physics::ShapeDesc& d, const std::vector<Vec3>& vertices,
+                     const std::vector<int>& indices) {
+  d.vertices = vertices;
+  d.indices.reserve(indices.size());
+  // A negative index becomes one out of range, which drops its triangle.
+  for (const int i : indices) d.indices.push_back(static_cast<std::uint32_t>(i));
+}
+
+}  // namespace
+
+// ---- Collider -------------------------------------------------------------------------
+
+void Collider::onEnable() {
+  if (PhysicsSystem* p = physicsOf(*this)) p->attach(*this);
+}
+
+void Collider::onDisable() {
+  if (PhysicsSystem* p = physicsOf(*this)) p->detach(*this);
+}
+
+void Collider::onDestroy() {
+  if (PhysicsSystem* p = physicsOf(*this)) {
+    p->detach(*this);
+    p->colliderDestroyed(*this);
+  }
+}
+
+void Collider::refreshShape() {
+  PhysicsSystem* p = physicsOf(*this);
+  if (p == nullptr || !inWorld()) return;
+  p->detach(*this);
+  p->attach(*this);
+}
+
+// ---- shapes ---------------------------------------------------------------------------
+
+physics::ShapeDesc BoxCollider::shapeDesc() const {
+  physics::ShapeDesc d = baseShape(physics::ShapeKind::Box, center);
+  d.halfExtents = size * 0.5f;
+  return d;
+}
+
+void BoxCollider::describe(ClassBuilder<BoxCollider>& b) {
+  b.field("center", &Collider::center)
+      .field("size", &BoxCollider::size)
+      .field("isTrigger", &Collider::isTrigger);
+}
+
+physics::ShapeDesc SphereCollider::shapeDesc() const {
+  physics::ShapeDesc d = baseShape(physics::ShapeKind::Sphere, center);
+  d.radius = radius;
+  return d;
+}
+
+void SphereCollider::describe(ClassBuilder<SphereCollider>& b) {
+  b.field("center", &Collider::center)
+      .field("radius", &SphereCollider::radius)
+      .field("isTrigger", &Collider::isTrigger);
+}
+
+physics::ShapeDesc CapsuleCollider::shapeDesc() const {
+  physics::ShapeDesc d = baseShape(physics::ShapeKind::Capsule, center);
+  d.radius = radius;
+  d.height = height;
+  d.axis = direction;
+  return d;
+}
+
+void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& b) {
+  b.field("center", &Collider::center)
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("direction", &CapsuleCollider::direction)
+      .field("isTrigger", &Collider::isTrigger);
+}
+
+physics::ShapeDesc MeshCollider::shapeDesc() const {
+  physics::ShapeDesc d = baseShape(physics::ShapeKind::Mesh, center);
+  if (mesh.empty()) {
+    appendTriangles(d, vertices, indices);
+    return d;
+  }
+  const SceneSource* source = engine().sceneSource();
+  const SceneAssets* assets = source != nullptr ? source->assets() : nullptr;
+  const MeshAsset* asset = assets != nullptr ? assets->mesh(mesh) : nullptr;
+  if (asset == nullptr) {
+    engine().log().write("MeshCollider on " + gameObject().path() + ": no mesh named '" + mesh +
+                         "' in the scene; it collides with nothing");
+    return d;
+  }
+  appendTriangles(d, asset->vertices, asset->indices);
+  return d;
+}
+
+void MeshCollider::describe(ClassBuilder<MeshCollider>& b) {
+  b.field("mesh", &MeshCollider::mesh)
+      .field("vertices", &MeshCollider::vertices)
+      .field("indices", &MeshCollider::indices)
+      .field("isTrigger", &Collider::isTrigger);
+}
+
+physics::ShapeDesc CharacterController::shapeDesc() const {
+  physics::ShapeDesc d = baseShape(physics::ShapeKind::Capsule, center);
+  d.radius = radius;
+  d.height = height;
+  d.axis = 1;
+  return d;
+}
+
+void CharacterController::describe(ClassBuilder<CharacterController>& b) {
+  b.field("center", &Collider::center)
+      .field("radius", &CharacterController::radius)
+      .field("height", &CharacterController::height);
+}
+
+// ---- Rigidbody ------------------------------------------------------------------------
+
+void Rigidbody::awake() {
+  if (PhysicsSystem* p = physicsOf(*this)) p->refreshBodies(gameObject());
+}
+
+void Rigidbody::onDestroy() {
+  if (PhysicsSystem* p = physicsOf(*this)) p->refreshBodies(gameObject());
+}
+
+void Rigidbody::describe(ClassBuilder<Rigidbody>& b) {
+  b.field("isKinematic", &Rigidbody::isKinematic).field("useGravity", &Rigidbody::useGravity);
+}
+
+void registerPhysicsClasses(ClassRegistry& registry) {
+  registry.add<BoxCollider>("BoxCollider");
+  registry.add<SphereCollider>("SphereCollider");
+  registry.add<CapsuleCollider>("CapsuleCollider");
+  registry.add<MeshCollider>("MeshCollider");
+  registry.add<Rigidbody>("Rigidbody");
+  registry.add<CharacterController>("CharacterController");
+}
+
+}  // namespace platform

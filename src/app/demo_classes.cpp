@@ -1,6 +1,8 @@
 #include "app/demo_classes.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
 
 namespace app {
 
@@ -37,10 +39,48 @@ class LampSwitcher : public platform::Component {
   }
 };
 
+// Walks its agent through a list of points, once, logging each arrival.
+class Walker : public platform::Component {
+ public:
+  std::vector<platform::ObjectRef> points;
+  float arriveWithin = 0.3f;
+
+  static void describe(platform::ClassBuilder<Walker>& c) {
+    c.field("points", &Walker::points).field("arriveWithin", &Walker::arriveWithin);
+  }
+
+  void start() override { next(); }
+
+  void update() override {
+    auto* agent = gameObject().getComponent<platform::NavMeshAgent>();
+    if (!agent || index_ == 0 || index_ > points.size() || agent->pathPending()) return;
+    if (agent->remainingDistance() > arriveWithin) return;
+    const platform::GameObject* point = points[index_ - 1].get();
+    engine().log().write(gameObject().name() + " reached " + (point ? point->name() : "?"));
+    next();
+  }
+
+ private:
+  void next() {
+    auto* agent = gameObject().getComponent<platform::NavMeshAgent>();
+    if (index_ == points.size()) {
+      engine().log().write(gameObject().name() + " finished its walk");
+      ++index_;
+      return;
+    }
+    const platform::GameObject* point = points[index_].get();
+    ++index_;
+    if (!agent || !point || !agent->setDestination(point->position()))
+      engine().log().write(gameObject().name() + " cannot walk to point " + std::to_string(index_));
+  }
+  std::size_t index_ = 0;  // the point walked to is index_ - 1
+};
+
 }  // namespace
 
 void registerDemoClasses() {
   platform::ClassRegistry::instance().add<LampSwitcher>("LampSwitcher");
+  platform::ClassRegistry::instance().add<Walker>("Walker");
 }
 
 }  // namespace app

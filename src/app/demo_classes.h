@@ -1,6 +1,7 @@
 #pragma once
-// A small class the first content scene uses to show the engine working: a lamp switched
-// on and off by a timed routine, a preference written each time, and a clean quit.
+// Small classes the engine's own content scenes use to show it working: a lamp switched on
+// and off by a timed routine (a preference written each time, then a clean quit), and a
+// walker that takes its navigation agent through a list of points.
 
 namespace app {
 

@@ -1,5 +1,6 @@
 #include "app/platform_setup.h"
 
+#include "app/debug_view.h"
 #include "game/register_game_classes.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -52,6 +53,7 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
   platform::installAnimation(engine);
   platform::installAudio(engine);
   platform::installNavigation(engine, navCache).setGeometryProvider(walkableGeometry);
+  engine.addSystem(std::make_unique<DebugView>(engine));
   return setup;
 }
 

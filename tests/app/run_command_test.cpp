@@ -10,6 +10,9 @@
 
 #include "app/demo_classes.h"
 #include "app/platform_setup.h"
+#include "platform/debug_draw/debug_draw.h"
+#include "platform/gui/gui_system.h"
+#include "platform/level/content_scenes.h"
 
 namespace {
 
@@ -46,6 +49,40 @@ TEST(RunCommand, SameContentScriptAndSeedGiveTheSameTimeline) {
   EXPECT_EQ(a.code, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
   EXPECT_NE(a.out.find("[   181     3.017] quit"), std::string::npos) << a.out;
+}
+
+TEST(RunCommand, AgentsWalkTheirRoutesToTheEnd) {
+  app::RunOptions o;
+  o.content = kContent;
+  o.scene = "walkers";
+  o.script = kContent + "/scripts/walkers.txt";
+  const Outcome r = run(o);
+  EXPECT_EQ(r.code, 0) << r.err << r.out;
+}
+
+TEST(DebugView, DrawsTheMeshAndTheAgentsPathsOnlyWhenOn) {
+  auto& registry = platform::ClassRegistry::instance();
+  app::registerAllClasses(registry);
+  app::registerDemoClasses();
+  platform::level::LevelError error;
+  auto folder = platform::level::ContentFolder::open(kContent, &error);
+  ASSERT_TRUE(folder) << error.toString();
+  platform::Engine engine;
+  engine.setSceneSource(std::make_shared<platform::level::ContentScenes>(*folder, registry));
+  app::installPlatform(engine, {});
+  ASSERT_TRUE(engine.loadSceneNow("walkers"));
+  auto& draw = platform::debugDraw(engine);
+  engine.runFrame(1.0 / 60);
+  EXPECT_TRUE(draw.shapes().empty());
+  draw.setEnabled(true);
+  for (int i = 0; i < 3; ++i) engine.runFrame(1.0 / 60);
+  std::size_t lines = 0, agents = 0;
+  for (const auto& s : draw.shapes()) {
+    lines += s.kind == platform::DebugShapeKind::Line;
+    agents += s.kind == platform::DebugShapeKind::WireSphere;
+  }
+  EXPECT_EQ(agents, 3u);
+  EXPECT_GT(lines, 100u);  // the mesh's edges and three paths
 }
 
 TEST(RunCommand, AFailedExpectationStopsTheRunWithTheLineAndWhatWasFound) {

@@ -1,5 +1,7 @@
 #include "platform/core/event.h"
 
+#include <cmath>
+
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -9,8 +11,23 @@ namespace platform {
 
 namespace {
 
-// The argument as the operation takes it: level files store it as text.
-Value argumentFor(const OpInfo& op, const EventBinding& b) {
+// The argument as the operation takes it: level files store it as text; a binding without
+// one is handed the caller's value (a slider's new value) when there is one.
+Value argumentFor(const OpInfo& op, const EventBinding& b, const Value* passed) {
+  if (!b.hasArgument && passed) {
+    switch (op.arg) {
+      case ArgKind::None:
+        return Value();
+      case ArgKind::String:
+        return Value(passed->toString());
+      case ArgKind::Int:
+        return Value(static_cast<std::int64_t>(std::llround(passed->asNumber())));
+      case ArgKind::Float:
+        return Value(passed->asNumber());
+      case ArgKind::Bool:
+        return Value(passed->asNumber() != 0);
+    }
+  }
   switch (op.arg) {
     case ArgKind::None:
       return Value();
@@ -28,7 +45,9 @@ Value argumentFor(const OpInfo& op, const EventBinding& b) {
 
 }  // namespace
 
-int EditorEvent::invoke() const {
+int EditorEvent::invoke() const { return invokeWith(nullptr); }
+
+int EditorEvent::invokeWith(const Value* passed) const {
   int reached = 0;
   // Copy: an operation may change the event it was called from.
   const std::vector<EventBinding> list = bindings;
@@ -43,7 +62,7 @@ int EditorEvent::invoke() const {
                                 b.operation + " on " + obj->path());
       continue;
     }
-    op->invoke(*c, argumentFor(*op, b));
+    op->invoke(*c, argumentFor(*op, b, passed));
     ++reached;
   }
   return reached;
@@ -67,8 +86,10 @@ EditorEvent EditorEvent::fromValue(const Value& v) {
   if (!v.is<ValueList>()) return e;
   for (const Value& item : v.as<ValueList>()) {
     EventBinding b;
-    if (const Value* t = item.field("target"); t && t->is<ObjectRef>()) b.target = t->as<ObjectRef>();
-    if (const Value* c = item.field("class"); c && c->is<std::string>()) b.className = c->as<std::string>();
+    if (const Value* t = item.field("target"); t && t->is<ObjectRef>())
+      b.target = t->as<ObjectRef>();
+    if (const Value* c = item.field("class"); c && c->is<std::string>())
+      b.className = c->as<std::string>();
     if (const Value* o = item.field("operation"); o && o->is<std::string>())
       b.operation = o->as<std::string>();
     if (const Value* a = item.field("argument")) {

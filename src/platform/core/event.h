@@ -28,6 +28,9 @@ class EditorEvent {
 
   // Runs every binding; returns how many reached an operation.
   int invoke() const;
+  // The same, handing `passed` (converted to what each operation takes) to the bindings
+  // that store no argument of their own: a slider's new value.
+  int invokeWith(const Value* passed) const;
   void add(EventBinding b) { bindings.push_back(std::move(b)); }
   bool empty() const { return bindings.empty(); }
 

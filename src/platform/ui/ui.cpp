@@ -93,42 +93,9 @@ bool UiSlider::setValue(float v) {
   const float next = clampValue(v);
   if (next == value) return false;
   value = next;
-  // Bindings with a stored argument keep it; the others are handed the new value. Copy:
-  // an operation may change the slider it was called from.
-  const std::vector<EventBinding> list = onValueChanged.bindings;
-  for (const EventBinding& b : list) {
-    if (b.hasArgument) {
-      EditorEvent single;
-      single.add(b);
-      single.invoke();
-      continue;
-    }
-    GameObject* obj = b.target.get();
-    if (!obj) continue;
-    Component* c = obj->getComponent(b.className);
-    if (!c || !c->classInfo()) continue;
-    const OpInfo* op = c->classInfo()->op(b.operation);
-    if (!op) {
-      engine().log().write("Event binding to missing operation " + b.className + "." + b.operation +
-                           " on " + obj->path());
-      continue;
-    }
-    switch (op->arg) {
-      case ArgKind::Float:
-        op->invoke(*c, Value(next));
-        break;
-      case ArgKind::Int:
-        op->invoke(*c, Value(static_cast<int>(std::lround(next))));
-        break;
-      case ArgKind::None:
-        op->invoke(*c, Value());
-        break;
-      default:
-        engine().log().write("Slider binding " + b.className + "." + b.operation + " on " +
-                             obj->path() + " cannot take a number");
-        break;
-    }
-  }
+  // Bindings with a stored argument keep it; the others are handed the new value.
+  const Value passed(next);
+  onValueChanged.invokeWith(&passed);
   return true;
 }
 

@@ -664,8 +664,29 @@ void Engine::endSceneBuild() {
   if (building_ == 0 || --building_ > 0) return;
   std::vector<ObjectRef> roots;
   roots.swap(pendingActivation_);
+  // Every object of the new scene is active before the first creation hook runs, so that
+  // code in awake finds objects written later in the level; the hooks then run in
+  // hierarchy order, root by root.
+  std::vector<ObjectRef> order;
   for (const ObjectRef& r : roots)
-    if (GameObject* o = get(r); o && !o->parent()) propagateActive(*o, true);
+    if (GameObject* o = get(r); o && !o->parent()) markActive(*o, true, order);
+  for (const ObjectRef& r : order) {
+    GameObject* o = get(r);
+    // Indices: a hook may add components; it may also deactivate or destroy the object.
+    for (std::size_t i = 0; o && o->activeInHierarchy_ && i < o->components_.size(); ++i) {
+      activateComponent(*o->components_[i]);
+      o = get(r);
+    }
+  }
+}
+
+void Engine::markActive(GameObject& o, bool parentActive, std::vector<ObjectRef>& order) {
+  const bool now = parentActive && o.activeSelf_ && !o.template_;
+  if (!now || o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = true;
+  order.push_back(o.ref());
+  for (const ObjectRef& r : o.children_)
+    if (GameObject* child = get(r)) markActive(*child, true, order);
 }
 
 void Engine::unloadScene() {

@@ -101,3 +101,25 @@ TEST(SceneLoad, EachEngineIsAFreshRunOfClassValues) {
   Engine b;
   EXPECT_EQ(b.classValues<Counts>().value, 0);
 }
+
+TEST(SceneLoad, CreationHooksSeeEveryObjectOfTheNewSceneActive) {
+  struct Counter : Component {
+    std::size_t* seen = nullptr;
+    void awake() override { *seen = engine().countActiveWithTag("Item"); }
+  };
+  std::size_t seen = 0;
+  Engine e;
+  auto s = std::make_shared<LambdaScenes>();
+  s->add("level", [&](Engine& en) {
+    en.createObject("Counter").addComponent<Counter>()->seen = &seen;
+    en.createObject("Crate").setTag("Item");
+    GameObject& shelf = en.createObject("Shelf");
+    en.createObject("Box", &shelf).setTag("Item");
+    GameObject& hidden = en.createObject("Hidden");
+    hidden.setActive(false);
+    en.createObject("Spare", &hidden).setTag("Item");
+  });
+  e.setSceneSource(s);
+  ASSERT_TRUE(e.loadSceneNow("level"));
+  EXPECT_EQ(seen, 2u);  // both written after the counter; the inactive one not
+}

@@ -1,7 +1,10 @@
 #include "game/register_game_classes.h"
 
 #include "game/menus/campaign/campaign_menu.h"
+#include "game/missions/objectives/register_objectives.h"
+#include "game/missions/pickups/register_pickups.h"
 #include "game/progression/progression_classes.h"
+#include "kit/character_health.h"
 #include "platform/core/registry.h"
 
 namespace game {
@@ -9,6 +12,9 @@ namespace game {
 void registerGameClasses(platform::ClassRegistry& registry) {
   registerProgressionClasses(registry);
   registerCampaignMenuClasses(registry);
+  kit::registerKitClasses(registry);
+  registerObjectiveClasses(registry);
+  registerPickupClasses(registry);
 }
 
 }  // namespace game

@@ -87,6 +87,22 @@ int main(int argc, char** argv) {
       ->add_option("--nav-cache", run.navCache,
                    "Folder for built navigation meshes (\"\": memory only)")
       ->capture_default_str();
+  std::string adsAvailable;
+  runCmd->add_option("--ads-available", adsAvailable, "Ads stand-in: every request filled or none")
+      ->check(CLI::IsMember({"yes", "no"}));
+  float adsFillRate = 1, adsVideoSeconds = 30;
+  auto* adsFillOpt =
+      runCmd->add_option("--ads-fill-rate", adsFillRate, "Ads stand-in: chance of a fill, 0 to 1")
+          ->check(CLI::Range(0.0, 1.0));
+  auto* adsVideoOpt = runCmd
+                          ->add_option("--ads-video-seconds", adsVideoSeconds,
+                                       "Ads stand-in: length of a rewarded video in seconds")
+                          ->check(CLI::Range(0.0, 3600.0));
+  std::string adsCloseEarly;
+  runCmd
+      ->add_option("--ads-close-early", adsCloseEarly,
+                   "Ads stand-in: the viewer closes rewarded videos early")
+      ->check(CLI::IsMember({"yes", "no"}));
 
   std::string checkDir = "content";
   CLI::App* checkCmd = cli.add_subcommand("check", "Check every scene of a content folder");
@@ -105,6 +121,10 @@ int main(int argc, char** argv) {
     if (secondsOpt->count()) run.seconds = seconds;
     if (framesOpt->count()) run.frames = frames;
     run.prefs = preferenceFile(prefs);
+    if (!adsAvailable.empty()) run.ads.available = adsAvailable == "yes";
+    if (!adsCloseEarly.empty()) run.ads.closeEarly = adsCloseEarly == "yes";
+    if (adsFillOpt->count()) run.ads.fillRate = adsFillRate;
+    if (adsVideoOpt->count()) run.ads.videoSeconds = adsVideoSeconds;
     return app::runContent(run, std::cout, std::cerr);
   }
   if (checkCmd->parsed()) return app::checkContentFolder(checkDir, registry, std::cout, std::cerr);

@@ -6,10 +6,14 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
+#include "platform/level/content_scenes.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/services/ads.h"
+#include "platform/services/consent_dialog.h"
+#include "platform/services/web_links.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -42,10 +46,53 @@ platform::nav::NavGeometry walkableGeometry(platform::Engine& engine) {
   return out;
 }
 
+const platform::Value* setting(const platform::level::ProjectSettings* project,
+                               const std::string& path) {
+  return project ? project->setting(path) : nullptr;
+}
+
+void readNumber(const platform::Value* v, float& out) {
+  if (v && v->isNumber()) out = static_cast<float>(v->asNumber());
+}
+
+platform::AdsSettings adsSettings(const platform::level::ProjectSettings* project,
+                                  const AdsOverrides& overrides) {
+  platform::AdsSettings s;
+  if (const auto* v = setting(project, "ads.available"); v && v->is<bool>())
+    s.available = v->as<bool>();
+  readNumber(setting(project, "ads.fillRate"), s.fillRate);
+  readNumber(setting(project, "ads.videoSeconds"), s.videoSeconds);
+  readNumber(setting(project, "ads.interstitialSeconds"), s.interstitialSeconds);
+  readNumber(setting(project, "ads.closeAfterSeconds"), s.closeAfterSeconds);
+  if (const auto* v = setting(project, "ads.closeEarly"); v && v->is<bool>())
+    s.closeEarly = v->as<bool>();
+  if (const auto* v = setting(project, "ads.advertisers"); v && v->is<platform::ValueList>()) {
+    s.advertisers.clear();
+    for (const auto& a : v->as<platform::ValueList>())
+      if (a.is<std::string>()) s.advertisers.push_back(a.as<std::string>());
+  }
+  if (overrides.available) s.available = *overrides.available;
+  if (overrides.fillRate) s.fillRate = *overrides.fillRate;
+  if (overrides.videoSeconds) s.videoSeconds = *overrides.videoSeconds;
+  if (overrides.closeEarly) s.closeEarly = *overrides.closeEarly;
+  return s;
+}
+
+platform::LinkSettings linkSettings(const platform::level::ProjectSettings* project) {
+  platform::LinkSettings s;
+  if (const auto* v = setting(project, "links"); v && v->is<platform::ValueRecord>())
+    for (const auto& [page, url] : v->as<platform::ValueRecord>())
+      if (url.is<std::string>()) s.addresses[page] = url.as<std::string>();
+  if (const auto* v = setting(project, "allowedLinkHosts"); v && v->is<platform::ValueList>())
+    for (const auto& host : v->as<platform::ValueList>())
+      if (host.is<std::string>()) s.allowedHosts.push_back(host.as<std::string>());
+  return s;
+}
+
 }  // namespace
 
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
-                              const std::string& navCache) {
+                              const std::string& navCache, const AdsOverrides& ads) {
   PlatformSetup setup;
   setup.engine = &engine;
   platform::installPhysics(engine);
@@ -54,6 +101,12 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
   platform::installAudio(engine);
   platform::installNavigation(engine, navCache).setGeometryProvider(walkableGeometry);
   engine.addSystem(std::make_unique<DebugView>(engine));
+  const auto* content = dynamic_cast<const platform::level::ContentScenes*>(engine.sceneSource());
+  const platform::level::ProjectSettings* project =
+      content ? &content->folder().project() : nullptr;
+  platform::installAds(engine, adsSettings(project, ads));
+  platform::installConsentDialog(engine);
+  platform::installLinks(engine, linkSettings(project), platform::loggingBrowser(engine));
   return setup;
 }
 
@@ -75,7 +128,20 @@ platform::script::ScreenHooks PlatformSetup::screenHooks() const {
     if (!text) return std::nullopt;
     return text->text;
   };
-  hooks.describeScreen = [e] { return platform::guiSystem(*e).describeScreen(); };
+  hooks.describeScreen = [e] {
+    std::string screen = platform::guiSystem(*e).describeScreen();
+    if (auto* consent = platform::findConsentDialog(*e)) {
+      if (auto dialog = consent->dialog())
+        screen +=
+            "consent dialog terms " + dialog->termsUrl + " privacy " + dialog->privacyUrl + "\n";
+    }
+    return screen;
+  };
+  hooks.acceptConsent = [e](std::string* error) {
+    auto* consent = platform::findConsentDialog(*e);
+    if (!consent) return *error = "this run has no consent dialog", false;
+    return consent->accept(error);
+  };
   return hooks;
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/run_command.h"
 #include "platform/core/engine.h"
 #include "platform/script/script_player.h"
 
@@ -25,9 +26,16 @@ struct PlatformSetup {
   platform::script::ScreenHooks screenHooks() const;
 };
 
+// Installs the engine systems and the platform services. The services read the project
+// settings of the engine's content folder, when it has one:
+//   "links": {"privacy": URL, "terms": URL, "moreGames": URL}  pages the game opens
+//   "allowedLinkHosts": ["example.org"]                       hosts those may point at
+//   "ads": {"available", "fillRate", "videoSeconds", "interstitialSeconds", "closeEarly",
+//           "closeAfterSeconds", "advertisers"}               the ads stand-in's answers
+// `ads` overrides the "ads" settings. Web pages open as a log line ("Open web page: URL").
 // `navCache`: the folder for built navigation meshes ("" keeps them in memory only).
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
-                              const std::string& navCache = "");
+                              const std::string& navCache = "", const AdsOverrides& ads = {});
 
 // Opens the preference file; lines the store logs while opening (a bad file moved aside) go
 // to `err`.

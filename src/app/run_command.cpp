@@ -45,7 +45,7 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
   auto scenes =
       std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
   engine.setSceneSource(scenes);
-  PlatformSetup setup = installPlatform(engine, {o.screenWidth, o.screenHeight}, o.navCache);
+  PlatformSetup setup = installPlatform(engine, {o.screenWidth, o.screenHeight}, o.navCache, o.ads);
   Timeline timeline(engine, out);
 
   std::string error;

@@ -9,6 +9,14 @@
 
 namespace app {
 
+// How the ads stand-in answers, over the project's "ads" settings.
+struct AdsOverrides {
+  std::optional<bool> available;  // every request filled, or none
+  std::optional<float> fillRate;
+  std::optional<float> videoSeconds;
+  std::optional<bool> closeEarly;  // the viewer closes rewarded videos early
+};
+
 struct RunOptions {
   std::string content = "content";
   std::string scene;  // empty: the first scene of the build list
@@ -20,6 +28,7 @@ struct RunOptions {
   std::string prefs;  // empty: an in-memory store
   int screenWidth = 1280, screenHeight = 720;
   std::string navCache;  // built navigation meshes; empty: kept in memory only
+  AdsOverrides ads;
 };
 
 // 0: the run ended normally; 1: a script expectation failed; 2: the content, the script or

@@ -5,6 +5,8 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/services/ads.h"
+#include "platform/services/consent_dialog.h"
 
 namespace app {
 
@@ -60,6 +62,8 @@ Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine
       }
     });
   }
+  platform::setAdsObserver(engine, [this](const std::string& l) { line(l); });
+  platform::setConsentDialogObserver(engine, [this](const std::string& l) { line(l); });
 }
 
 Timeline::~Timeline() {
@@ -67,6 +71,8 @@ Timeline::~Timeline() {
   engine_.observer() = {};
   engine_.prefs().setWriteObserver({});
   if (auto* audio = engine_.system<platform::AudioSystem>()) audio->setObserver({});
+  platform::setAdsObserver(engine_, {});
+  platform::setConsentDialogObserver(engine_, {});
 }
 
 void Timeline::line(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "game/register_game_classes.h"
 
 #include "game/menus/campaign/campaign_menu.h"
+#include "game/menus/main_menu/main_menu.h"
 #include "game/missions/objectives/register_objectives.h"
 #include "game/missions/pickups/register_pickups.h"
 #include "game/progression/progression_classes.h"
@@ -15,6 +16,7 @@ void registerGameClasses(platform::ClassRegistry& registry) {
   kit::registerKitClasses(registry);
   registerObjectiveClasses(registry);
   registerPickupClasses(registry);
+  registerMainMenuClasses(registry);
 }
 
 }  // namespace game

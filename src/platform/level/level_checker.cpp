@@ -151,7 +151,8 @@ class SceneChecker {
       if (op->arg == ArgKind::None && b.hasArgument)
         report(at + " passes \"" + b.argument + "\" to " + b.className + "." + b.operation +
                " which takes no argument");
-      else if (op->arg != ArgKind::None && op->arg != ArgKind::String &&
+      // A binding without an argument is handed the caller's value (a slider's), or zero.
+      else if (b.hasArgument && op->arg != ArgKind::None && op->arg != ArgKind::String &&
                !parsesAs(op->arg, b.argument))
         report(at + " passes \"" + b.argument + "\" to " + b.className + "." + b.operation +
                " which takes " + (op->arg == ArgKind::Int ? "an " : "a ") + argKindName(op->arg) +

@@ -108,6 +108,7 @@ const std::map<std::string, Syntax>& commands() {
       {"slider", {StepKind::Slider, "slider /PATH VALUE"}},
       {"screen", {StepKind::Screen, "screen"}},
       {"stop", {StepKind::Stop, "stop"}},
+      {"accept-consent", {StepKind::AcceptConsent, "accept-consent"}},
   };
   return table;
 }
@@ -188,6 +189,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       break;
     case StepKind::Screen:
     case StepKind::Stop:
+    case StepKind::AcceptConsent:
       arity(a, 0, syn.usage);
       break;
     case StepKind::ExpectPref:

@@ -7,6 +7,7 @@
 //   hold Use 0.5                  (no "at": the time of the line before)
 //   wait 2
 //   expect text /HUD/Count "3/5"
+//   accept-consent                (accepts the terms in the open consent dialog)
 //
 // Times are seconds of unscaled run time (frames / fps), so a frozen game still reads its
 // script on time.
@@ -37,6 +38,7 @@ enum class StepKind {
   Slider,
   Screen,
   Stop,
+  AcceptConsent,  // closes the consent dialog by accepting the terms
   ExpectActive,
   ExpectInactive,
   ExpectLog,

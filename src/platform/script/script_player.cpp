@@ -109,6 +109,9 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
     }
     case StepKind::Stop:
       return true;
+    case StepKind::AcceptConsent:
+      if (!hooks_.acceptConsent) return *found = "this run has no consent dialog", false;
+      return hooks_.acceptConsent(found);
     case StepKind::ExpectActive:
     case StepKind::ExpectInactive: {
       GameObject* o = object(w[0], found);

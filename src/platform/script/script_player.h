@@ -24,6 +24,8 @@ struct ScreenHooks {
   std::function<std::optional<std::string>(const std::string& path)> uiText;
   // What the screen shows, one line per element.
   std::function<std::string()> describeScreen;
+  // Accepts the terms in the open consent dialog; false with the reason when none is open.
+  std::function<bool(std::string* error)> acceptConsent;
 };
 
 class ScriptPlayer {

@@ -4,6 +4,9 @@
 #include "game/menus/main_menu/main_menu.h"
 #include "game/missions/objectives/register_objectives.h"
 #include "game/missions/pickups/register_pickups.h"
+#include "game/missions/scene_triggers/scene_trigger.h"
+#include "game/missions/texts/text_trigger.h"
+#include "game/missions/zones/defend_zone.h"
 #include "game/progression/progression_classes.h"
 #include "kit/character_health.h"
 #include "platform/core/registry.h"
@@ -17,6 +20,9 @@ void registerGameClasses(platform::ClassRegistry& registry) {
   registerObjectiveClasses(registry);
   registerPickupClasses(registry);
   registerMainMenuClasses(registry);
+  registerDefendZoneClasses(registry);
+  registerTextTriggerClasses(registry);
+  registerSceneTriggerClasses(registry);
 }
 
 }  // namespace game

@@ -128,6 +128,18 @@ platform::script::ScreenHooks PlatformSetup::screenHooks() const {
     if (!text) return std::nullopt;
     return text->text;
   };
+  hooks.guiTexts = [e] {
+    std::vector<std::string> texts;
+    for (const auto& el : platform::guiSystem(*e).lastRepaint()) texts.push_back(el.text);
+    return texts;
+  };
+  hooks.uiInteractable = [e](const std::string& path) -> std::optional<bool> {
+    platform::GameObject* o = e->findPath(path);
+    if (!o) return std::nullopt;
+    if (auto* b = o->getComponent<platform::UiButton>()) return b->interactable;
+    if (auto* s = o->getComponent<platform::UiSlider>()) return s->interactable;
+    return std::nullopt;
+  };
   hooks.describeScreen = [e] {
     std::string screen = platform::guiSystem(*e).describeScreen();
     if (auto* consent = platform::findConsentDialog(*e)) {

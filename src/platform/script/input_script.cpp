@@ -109,6 +109,8 @@ const std::map<std::string, Syntax>& commands() {
       {"screen", {StepKind::Screen, "screen"}},
       {"stop", {StepKind::Stop, "stop"}},
       {"accept-consent", {StepKind::AcceptConsent, "accept-consent"}},
+      {"call", {StepKind::Call, "call /PATH Class.Operation [ARGUMENT]"}},
+      {"pref", {StepKind::SetPref, "pref KEY VALUE"}},
   };
   return table;
 }
@@ -121,6 +123,10 @@ const std::map<std::string, Syntax>& expectations() {
       {"scene", {StepKind::ExpectScene, "expect scene NAME"}},
       {"pref", {StepKind::ExpectPref, "expect pref KEY VALUE"}},
       {"text", {StepKind::ExpectText, "expect text /PATH \"TEXT\""}},
+      {"gui", {StepKind::ExpectGui, "expect gui \"TEXT\""}},
+      {"missing", {StepKind::ExpectMissing, "expect missing /PATH"}},
+      {"interactable", {StepKind::ExpectInteractable, "expect interactable /PATH"}},
+      {"locked", {StepKind::ExpectLocked, "expect locked /PATH"}},
   };
   return table;
 }
@@ -148,6 +154,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::Release:
     case StepKind::Tap:
     case StepKind::ClickGui:
+    case StepKind::ExpectGui:
     case StepKind::ExpectLog:
     case StepKind::ExpectScene:
       arity(a, 1, syn.usage);
@@ -174,8 +181,25 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::ClickUi:
     case StepKind::ExpectActive:
     case StepKind::ExpectInactive:
+    case StepKind::ExpectMissing:
+    case StepKind::ExpectInteractable:
+    case StepKind::ExpectLocked:
       arity(a, 1, syn.usage);
       s.words = {path(a[0])};
+      break;
+    case StepKind::Call: {
+      if (a.size() != 2 && a.size() != 3) throw LineError{std::string("expected: ") + syn.usage};
+      const auto dot = a[1].find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == a[1].size())
+        throw LineError{"expected Class.Operation, found \"" + a[1] + "\""};
+      s.words = {path(a[0]), a[1].substr(0, dot), a[1].substr(dot + 1)};
+      if (a.size() == 3) s.words.push_back(a[2]);
+      break;
+    }
+    case StepKind::SetPref:
+      arity(a, 2, syn.usage);
+      number(a[1], "a number");
+      s.words = {a[0], a[1]};
       break;
     case StepKind::ClickAt:
       arity(a, 2, syn.usage);

@@ -39,12 +39,18 @@ enum class StepKind {
   Screen,
   Stop,
   AcceptConsent,  // closes the consent dialog by accepting the terms
+  Call,           // runs a registered operation of an object's component
+  SetPref,        // writes a preference (a test presets the store)
   ExpectActive,
   ExpectInactive,
   ExpectLog,
   ExpectScene,
   ExpectPref,
   ExpectText,
+  ExpectGui,           // an immediate-mode element of the last repaint shows the text
+  ExpectMissing,       // no object at the path (destroyed, or never there)
+  ExpectInteractable,  // a UI button or slider can be used
+  ExpectLocked,        // a UI button or slider cannot be used
 };
 
 struct Step {

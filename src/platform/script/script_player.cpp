@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/core/event.h"
 #include "platform/core/game_object.h"
 
 namespace platform::script {
@@ -112,6 +113,51 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
     case StepKind::AcceptConsent:
       if (!hooks_.acceptConsent) return *found = "this run has no consent dialog", false;
       return hooks_.acceptConsent(found);
+    case StepKind::Call: {
+      GameObject* o = object(w[0], found);
+      if (!o) return false;
+      Component* c = o->getComponent(w[1]);
+      if (!c) return *found = o->path() + " has no " + w[1], false;
+      if (!c->classInfo() || !c->classInfo()->op(w[2]))
+        return *found = w[1] + " has no operation " + w[2], false;
+      // The argument reaches the operation as a level file's binding argument would.
+      EditorEvent call;
+      call.add(EventBinding{o->ref(), w[1], w[2], w.size() > 3 ? w[3] : "", w.size() > 3});
+      call.invoke();
+      return true;
+    }
+    case StepKind::SetPref:
+      if (w[1].find_first_of(".eE") != std::string::npos)
+        engine_.prefs().setFloat(w[0], static_cast<float>(std::strtod(w[1].c_str(), nullptr)));
+      else
+        engine_.prefs().setInt(w[0], static_cast<int>(std::strtol(w[1].c_str(), nullptr, 10)));
+      return true;
+    case StepKind::ExpectGui: {
+      if (!hooks_.guiTexts) return *found = "this run has no GUI", false;
+      const auto texts = hooks_.guiTexts();
+      for (const auto& t : texts)
+        if (t == w[0]) return true;
+      std::string shown;
+      for (const auto& t : texts)
+        if (!t.empty()) shown += (shown.empty() ? "" : ", ") + inQuotes(t);
+      *found = shown.empty() ? "no GUI text" : "GUI texts " + shown;
+      return false;
+    }
+    case StepKind::ExpectMissing:
+      if (GameObject* o = engine_.findPath(w[0]); o && !o->destroyPending()) {
+        *found = o->activeInHierarchy() ? "an active object" : "an inactive object";
+        return false;
+      }
+      return true;
+    case StepKind::ExpectInteractable:
+    case StepKind::ExpectLocked: {
+      if (!hooks_.uiInteractable) return *found = "this run has no UI", false;
+      const auto usable = hooks_.uiInteractable(w[0]);
+      if (!usable) return *found = "no UI button or slider at " + w[0], false;
+      if (*usable == (s.kind == StepKind::ExpectInteractable)) return true;
+      *found = *usable ? "interactable" : "locked";
+      return false;
+    }
     case StepKind::ExpectActive:
     case StepKind::ExpectInactive: {
       GameObject* o = object(w[0], found);

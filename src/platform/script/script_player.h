@@ -26,6 +26,10 @@ struct ScreenHooks {
   std::function<std::string()> describeScreen;
   // Accepts the terms in the open consent dialog; false with the reason when none is open.
   std::function<bool(std::string* error)> acceptConsent;
+  // The texts of the last repaint's immediate-mode elements, in drawing order.
+  std::function<std::vector<std::string>()> guiTexts;
+  // Whether the UI button or slider at the path can be used; nullopt when there is none.
+  std::function<std::optional<bool>(const std::string& path)> uiInteractable;
 };
 
 class ScriptPlayer {

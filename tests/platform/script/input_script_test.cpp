@@ -186,3 +186,66 @@ TEST(ScriptPlayer, PassingExpectationsAndStop) {
             ScriptPlayer::Outcome::Stop);
   EXPECT_EQ(r.engine.time().frameCount, 5u);
 }
+
+namespace {
+
+class Lever : public Component {
+ public:
+  int pulls = 0;
+  void Pull(int times) { pulls += times; }
+  static void describe(ClassBuilder<Lever>& c) { c.op("Pull", &Lever::Pull); }
+};
+
+}  // namespace
+
+TEST(ScriptPlayer, CallsOperationsPresetsTheStoreAndChecksWhatIsGoneAndWhatIsShown) {
+  ClassRegistry registry;
+  registry.add<Lever>("Lever");
+  EngineConfig config;
+  config.registry = &registry;
+  ScriptRun r{Engine(std::move(config)), {}, {}};
+  GameObject& lever = r.engine.createObject("Lever");
+  Lever* l = static_cast<Lever*>(lever.addComponent(registry.create("Lever", nullptr)));
+  r.engine.createObject("Crate");
+  bool usable = false;
+  ScreenHooks hooks;
+  hooks.guiTexts = [] { return std::vector<std::string>{"", "Collected 1/3 Pages"}; };
+  hooks.uiInteractable = [&](const std::string& p) -> std::optional<bool> {
+    if (p != "/Play") return std::nullopt;
+    return usable;
+  };
+  r.player.emplace(r.engine,
+                   parse("call /Lever Lever.Pull 3\n"
+                         "pref level 4\n"
+                         "pref MusicVolume 0.5\n"
+                         "destroy /Crate\n"
+                         "expect gui \"Collected 1/3 Pages\"\n"
+                         "expect locked /Play\n"
+                         "at frame 1 expect missing /Crate\n"
+                         "expect pref level 4\n"
+                         "expect pref MusicVolume 0.5\n"
+                         "expect missing /Nowhere\n"),
+                   60.0, hooks);
+  const auto say = [](const std::string&) {};
+  ASSERT_EQ(r.player->beforeFrame(0, say), ScriptPlayer::Outcome::Continue) << r.player->failure();
+  r.engine.runFrame(1.0 / 60);
+  ASSERT_EQ(r.player->beforeFrame(1, say), ScriptPlayer::Outcome::Continue) << r.player->failure();
+  EXPECT_EQ(l->pulls, 3);
+
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {"expect missing /Lever\n", "t.txt:1: expect missing /Lever: found an active object"},
+      {"expect gui \"Done\"\n",
+       "t.txt:1: expect gui \"Done\": found GUI texts \"Collected 1/3 Pages\""},
+      {"expect interactable /Play\n", "t.txt:1: expect interactable /Play: found locked"},
+      {"expect locked /Quit\n",
+       "t.txt:1: expect locked /Quit: found no UI button or slider at /Quit"},
+      {"call /Lever Lever.Push\n",
+       "t.txt:1: call /Lever Lever.Push: found Lever has no operation Push"},
+      {"call /Lever Door.Open\n", "t.txt:1: call /Lever Door.Open: found /Lever has no Door"},
+  };
+  for (const auto& [text, failure] : failures) {
+    r.player.emplace(r.engine, parse(text), 60.0, hooks);
+    EXPECT_EQ(r.player->beforeFrame(1, say), ScriptPlayer::Outcome::Failed) << text;
+    EXPECT_EQ(r.player->failure(), failure);
+  }
+}

@@ -7,6 +7,7 @@
 #include "game/missions/scene_triggers/scene_trigger.h"
 #include "game/missions/texts/text_trigger.h"
 #include "game/missions/zones/defend_zone.h"
+#include "game/progression/flow/register_level_flow.h"
 #include "game/progression/progression_classes.h"
 #include "kit/character_health.h"
 #include "platform/core/registry.h"
@@ -15,6 +16,7 @@ namespace game {
 
 void registerGameClasses(platform::ClassRegistry& registry) {
   registerProgressionClasses(registry);
+  registerLevelFlowClasses(registry);
   registerCampaignMenuClasses(registry);
   kit::registerKitClasses(registry);
   registerObjectiveClasses(registry);

@@ -1,0 +1,27 @@
+#include "game/progression/flow/mission_failed.h"
+
+#include "game/progression/scene_names.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace game {
+
+void MissionFailedNew::describe(platform::ClassBuilder<MissionFailedNew>& b) {
+  b.field("isPaused", &MissionFailedNew::isPaused)
+      .field("LevelSound", &MissionFailedNew::LevelSound)
+      .uses(platform::FieldUse::Optional)
+      .op("replayLevel", &MissionFailedNew::replayLevel)
+      .op("mainMenu", &MissionFailedNew::mainMenu);
+}
+
+void MissionFailedNew::update() {
+  isPaused = true;
+  engine().setTimeScale(0);
+  if (platform::GameObject* sound = LevelSound.get()) sound->setActive(false);
+}
+
+void MissionFailedNew::replayLevel() { engine().loadScene(engine().sceneIndex()); }
+
+void MissionFailedNew::mainMenu() { engine().loadScene(kMainMenuScene); }
+
+}  // namespace game

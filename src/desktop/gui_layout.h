@@ -1,0 +1,33 @@
+#pragma once
+// Placement of the engine's GUI in the window: the GUI is laid out on its own screen size
+// (the size game code divides) and stretched to the window, text is placed by the style's
+// anchor, and a pointer over a control does not also fire the weapon.
+
+#include <vector>
+
+#include "desktop/scene_view.h"
+#include "platform/core/math.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_style.h"
+#include "platform/ui/ui.h"
+
+namespace desktop {
+
+struct GuiScale {
+  float x = 1, y = 1;
+
+  GuiScale() = default;
+  GuiScale(float guiWidth, float guiHeight, float windowWidth, float windowHeight);
+  platform::Rect toWindow(const platform::Rect& r) const;
+  Vec2 toGui(float windowX, float windowY) const;
+};
+
+// Top-left corner of a text block of `size` placed in `rect` by `anchor`.
+Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor);
+
+// A point (GUI pixels) on something that takes a press: an immediate-mode button of the last
+// repaint, or a retained button, slider or image (a panel swallows presses).
+bool overGuiControl(const std::vector<platform::GuiElement>& repaint,
+                    const std::vector<platform::UiElement>& ui, float x, float y);
+
+}  // namespace desktop

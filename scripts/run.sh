@@ -8,5 +8,5 @@ if [ "$(id -u)" -eq 0 ]; then scripts/setup.sh; else scripts/setup.sh || sudo sc
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target missions >/dev/null
 prefs="$(mktemp -d)/prefs.sqlite"
-if [ $# -eq 0 ]; then set -- run --content content --script content/scripts/first.txt; fi
+if [ $# -eq 0 ]; then set -- run --content content --scene first --script content/scripts/first.txt; fi
 exec build/src/app/missions --prefs "$prefs" "$@"

@@ -44,6 +44,7 @@ std::string writeScript(const std::string& text) {
 TEST(RunCommand, SameContentScriptAndSeedGiveTheSameTimeline) {
   app::RunOptions o;
   o.content = kContent;
+  o.scene = "first";
   o.script = kContent + "/scripts/first.txt";
   const Outcome a = run(o), b = run(o);
   EXPECT_EQ(a.code, 0) << a.err;
@@ -88,6 +89,7 @@ TEST(DebugView, DrawsTheMeshAndTheAgentsPathsOnlyWhenOn) {
 TEST(RunCommand, AFailedExpectationStopsTheRunWithTheLineAndWhatWasFound) {
   app::RunOptions o;
   o.content = kContent;
+  o.scene = "first";
   o.script = writeScript("at 0.5 expect active /Lamp\nat 1.5 expect active /Lamp\nat 2 tap P\n");
   const Outcome r = run(o);
   EXPECT_EQ(r.code, 1);

@@ -22,7 +22,7 @@ class LevelFlowContent : public ::testing::TestWithParam<ContentRun> {};
 
 TEST_P(LevelFlowContent, TheScriptedRunPasses) {
   app::registerAllClasses(platform::ClassRegistry::instance());
-  // The campaign level leads to build index 0, the demo scene.
+  // The campaign level leads to build index 0, the main menu.
   app::registerDemoClasses();
   const std::string content = std::string(MISSIONS_SOURCE_DIR) + "/content";
   app::RunOptions o;

@@ -36,6 +36,12 @@ struct RoutineHandle {
 // waits (seconds, next frame) are set inline without a call into the scheduler.
 enum class RoutineWait : std::uint8_t { Running, Seconds, Frame, Routine };
 
+// The scheduler's clock, read by the waits as they suspend.
+struct RoutineClock {
+  std::uint64_t frame = 0;
+  double time = 0;
+};
+
 class Routine {
  public:
   struct promise_type {
@@ -45,12 +51,10 @@ class Routine {
     bool onStack = false;        // resume() of this routine has not returned yet
     bool stopRequested = false;  // end it at its next wait
     std::uint32_t slot = 0;
-    std::uint64_t wakeFrame = 0;  // the earliest frame it may resume in
-    // The scheduler's clock when the routine was last resumed.
-    std::uint64_t resumedFrame = 0;
+    std::uint64_t wakeFrame = 0;          // the earliest frame it may resume in
+    const RoutineClock* clock = nullptr;  // the scheduler's, which does not move while it runs
     RoutineScheduler* scheduler = nullptr;
-    double wakeTime = 0;  // seconds waits: the game time to reach
-    double resumedTime = 0;
+    double wakeTime = 0;    // seconds waits: the game time to reach
     RoutineHandle awaited;  // routine waits
 
     Routine get_return_object() {
@@ -112,9 +116,9 @@ struct WaitSeconds {
   void await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = RoutineWait::Seconds;
-    p.wakeTime = p.resumedTime + static_cast<double>(seconds);
+    p.wakeTime = p.clock->time + static_cast<double>(seconds);
     // Even a wait of zero seconds lasts until the next frame.
-    p.wakeFrame = p.resumedFrame + 1;
+    p.wakeFrame = p.clock->frame + 1;
   }
   void await_resume() const noexcept {}
 };
@@ -123,7 +127,7 @@ struct WaitNextFrame {
   void await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = RoutineWait::Frame;
-    p.wakeFrame = p.resumedFrame + 1;
+    p.wakeFrame = p.clock->frame + 1;
   }
   void await_resume() const noexcept {}
 };

@@ -55,13 +55,13 @@ std::uint32_t RoutineScheduler::findName(std::string_view name) const {
   return it == names_.end() ? 0 : it->second;
 }
 
-RoutineHandle RoutineScheduler::start(std::uint64_t owner, Routine routine,
-                                      std::string_view name) {
+RoutineHandle RoutineScheduler::start(std::uint64_t owner, Routine routine, std::string_view name) {
   if (!routine) return {};
   const std::uint32_t idx = allocate();
   Slot& s = slots_[idx];
   s.handle = routine.release();
   s.handle.promise().scheduler = this;
+  s.handle.promise().clock = &clock_;
   s.handle.promise().slot = idx;
   s.owner = owner;
   s.name = intern(name);
@@ -87,10 +87,9 @@ bool RoutineScheduler::isRunning(RoutineHandle h) const {
 void RoutineScheduler::resume(Routine::Handle h) {
   // The frame stays valid while it runs: a stop asked for meanwhile is deferred.
   auto& p = h.promise();
+  // The wait it suspends in is set by its awaiter; a routine resumed from a routine wait
+  // was marked running by the pass that found it due.
   p.onStack = true;
-  p.wait = RoutineWait::Running;
-  p.resumedFrame = frame_;
-  p.resumedTime = time_;
   h.resume();
   p.onStack = false;
   if (h.done() || p.stopRequested) finish(p.slot);
@@ -184,6 +183,8 @@ void RoutineScheduler::fail(std::uint32_t slot, std::exception_ptr error) {
 }
 
 void RoutineScheduler::resumeDue() {
+  const std::uint64_t frame = clock_.frame;
+  const double time = clock_.time;
   do {
     finishedDuringPass_ = false;
     const std::size_t n = order_.size();
@@ -199,10 +200,10 @@ void RoutineScheduler::resumeDue() {
       bool due = false;
       switch (p.wait) {
         case RoutineWait::Seconds:
-          due = frame_ >= p.wakeFrame && time_ + kTimeSlack >= p.wakeTime;
+          due = frame >= p.wakeFrame && time + kTimeSlack >= p.wakeTime;
           break;
         case RoutineWait::Frame:
-          due = frame_ >= p.wakeFrame;
+          due = frame >= p.wakeFrame;
           break;
         case RoutineWait::Routine:
           due = !isRunning(p.awaited);

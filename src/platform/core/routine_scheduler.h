@@ -26,8 +26,8 @@ class RoutineScheduler {
   void setErrorSink(ErrorSink sink) { errors_ = std::move(sink); }
   // The frame and game time that waits started from now on are measured from.
   void setNow(std::uint64_t frame, double time) {
-    frame_ = frame;
-    time_ = time;
+    clock_.frame = frame;
+    clock_.time = time;
   }
 
   // Starts `routine` for `owner` and runs it at once up to its first wait.
@@ -75,8 +75,7 @@ class RoutineScheduler {
   std::vector<Routine::Handle> order_;
   std::unordered_map<std::uint64_t, std::uint32_t> perOwner_;
   std::unordered_map<std::string, std::uint32_t> names_;
-  std::uint64_t frame_ = 0;
-  double time_ = 0;
+  RoutineClock clock_;
   std::size_t live_ = 0;
   std::size_t dead_ = 0;
   std::size_t routineWaiters_ = 0;

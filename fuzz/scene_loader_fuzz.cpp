@@ -1,29 +1,23 @@
 // libFuzzer target: any bytes as a scene file. Reading must refuse bad input with an error,
-// never crash, and a scene it accepts must build and run a frame.
+// never crash, and a scene it accepts must build and run with every class of the game.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "platform/animation/animation_system.h"
-#include "platform/audio/audio_system.h"
+#include "app/demo_classes.h"
+#include "app/platform_setup.h"
 #include "platform/core/engine.h"
 #include "platform/level/scene_document.h"
-#include "platform/navigation/navigation.h"
-#include "platform/physics/collider.h"
-#include "platform/ui/ui.h"
 
 namespace {
 
+// Every class a level may place, engine and game alike.
 const platform::ClassRegistry& registry() {
-  static platform::ClassRegistry r = [] {
-    platform::ClassRegistry reg;
-    platform::registerUiClasses(reg);
-    platform::registerAnimationClasses(reg);
-    platform::registerAudioClasses(reg);
-    platform::registerNavigationClasses(reg);
-    platform::registerPhysicsClasses(reg);
-    return reg;
+  static const platform::ClassRegistry& r = []() -> const platform::ClassRegistry& {
+    app::registerAllClasses(platform::ClassRegistry::instance());
+    app::registerDemoClasses();
+    return platform::ClassRegistry::instance();
   }();
   return r;
 }
@@ -40,12 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.message.empty()) __builtin_trap();  // a refusal always says why
     return 0;
   }
+  // Built into a run with every engine system, as the game would, and played a few frames.
   platform::EngineConfig config;
   config.registry = &registry();
   platform::Engine engine(std::move(config));
+  app::installPlatform(engine, {});
   engine.beginSceneBuild();
   doc->build(engine);
   engine.endSceneBuild();
-  engine.runFrame(1.0 / 60);
+  for (int i = 0; i < 3; ++i) engine.runFrame(1.0 / 60);
   return 0;
 }

@@ -72,8 +72,8 @@ class LevelSelectButton : public platform::Component {
 
  private:
   void show(bool unlocked) {
-    if (auto* button = gameObject().getComponent<platform::UiButton>())
-      button->interactable = unlocked;
+    platform::GameObject& self = gameObject();
+    if (auto* button = self.getComponent<platform::UiButton>()) button->interactable = unlocked;
     if (platform::UiImage* lock = image.get()) lock->setEnabled(!unlocked);
   }
 };

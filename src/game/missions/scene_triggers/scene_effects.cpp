@@ -107,6 +107,12 @@ void CorroutineExamples::update() {
   startCou = !startCou;
 }
 
+// The count restarts itself: calling the routine only makes a new coroutine frame, which
+// clang's recursion check does not know.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
 platform::Routine CorroutineExamples::CoroutineExample() {
   co_await platform::seconds(1);
   engine().log().write("1");
@@ -116,6 +122,9 @@ platform::Routine CorroutineExamples::CoroutineExample() {
   engine().log().write("3");
   startRoutine(kRoutineName, CoroutineExample());
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // ---- registration -----------------------------------------------------------------------
 

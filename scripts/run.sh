@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# The main job: builds the game and plays it headless on the fixed frame clock, printing
-# the timeline. Extra arguments go to `missions`.
+# The main job: builds the game and plays the whole sample campaign headless on the fixed
+# frame clock, each road from a fresh preference store, printing the timelines: the
+# retained-UI road (main menu, consent, level selection, chapters 1 to 3), its failure path
+# (a defend zone lost, the mission-failed screen, a replay), and the immediate-mode campaign
+# menu road. Arguments, when given, go to `missions` instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -eq 0 ]; then scripts/setup.sh; else scripts/setup.sh || sudo scripts/setup.sh; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target missions >/dev/null
-prefs="$(mktemp -d)/prefs.sqlite"
-if [ $# -eq 0 ]; then set -- run --content content --scene first --script content/scripts/first.txt; fi
-exec build/src/app/missions --prefs "$prefs" "$@"
+
+if [ $# -gt 0 ]; then
+  exec build/src/app/missions --prefs "$(mktemp -d)/prefs.sqlite" "$@"
+fi
+for road in "level0 campaign_road" "level0 campaign_road_failure" "CampaignMenu campaign_gui_road"; do
+  read -r scene script <<<"$road"
+  echo "== $script: from $scene, fresh store =="
+  build/src/app/missions --prefs "$(mktemp -d)/prefs.sqlite" run --content content \
+    --scene "$scene" --script "content/scripts/$script.txt"
+done

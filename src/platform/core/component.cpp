@@ -34,7 +34,9 @@ std::uint64_t Component::routineOwnerId() const {
   return (std::uint64_t{self_.generation()} << 32) | self_.index();
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return startRoutine({}, std::move(routine)); }
+RoutineHandle Component::startRoutine(Routine routine) {
+  return startRoutine({}, std::move(routine));
+}
 
 RoutineHandle Component::startRoutine(std::string_view name, Routine routine) {
   // A routine can only run on an active object, as in the engines the game was made for.

@@ -40,9 +40,10 @@ void Engine::runFrame(double unscaledSeconds) {
   const float capped = std::min(time_.unscaledDeltaTime, Time::kMaximumDeltaTime);
   time_.deltaTime = capped * time_.timeScale;
   time_.time += time_.deltaTime;
-  time_.smoothDeltaTime = time_.frameCount == 1
-                              ? time_.deltaTime
-                              : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+  time_.smoothDeltaTime =
+      time_.frameCount == 1
+          ? time_.deltaTime
+          : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
   log_.setStamp(time_.frameCount, time_.time);
   routines_.setNow(time_.frameCount, time_.time);
 
@@ -575,7 +576,8 @@ GameObject* Engine::instantiate(const GameObject& original, const Vec3& position
                                 const Quat& rotation, GameObject* parent) {
   CloneMap map;
   // Built as a template (nothing runs), fields copied, then switched live in one go.
-  GameObject* root = cloneTree(*this, original, parent && !parent->template_ ? nullptr : parent, map);
+  GameObject* root =
+      cloneTree(*this, original, parent && !parent->template_ ? nullptr : parent, map);
   for (const auto& [srcIdx, copy] : map) {
     const GameObject* src = objects_[srcIdx].object.get();
     std::size_t j = 0;
@@ -633,8 +635,7 @@ std::optional<int> Engine::buildIndexOf(std::string_view name) const {
 
 bool Engine::loadScene(std::string_view name) {
   if (!buildIndexOf(name)) {
-    log_.write("Scene '" + std::string(name) +
-               "' is not in the build list; the load is refused");
+    log_.write("Scene '" + std::string(name) + "' is not in the build list; the load is refused");
     return false;
   }
   pendingScene_ = std::string(name);
@@ -644,8 +645,9 @@ bool Engine::loadScene(std::string_view name) {
 bool Engine::loadScene(int buildIndex) {
   const std::size_t count = scenes_ ? scenes_->buildList().size() : 0;
   if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= count) {
-    log_.write("Build index " + std::to_string(buildIndex) + " is out of range (the build list has " +
-               std::to_string(count) + " scenes); the load is refused");
+    log_.write("Build index " + std::to_string(buildIndex) +
+               " is out of range (the build list has " + std::to_string(count) +
+               " scenes); the load is refused");
     return false;
   }
   pendingScene_ = scenes_->buildList()[static_cast<std::size_t>(buildIndex)];
@@ -708,7 +710,8 @@ bool Engine::applySceneLoad(const std::string& name, std::string* error) {
   // A scene that cannot be read is refused before anything of the current one goes.
   std::string prepareError;
   if (scenes_ && !scenes_->prepare(name, &prepareError)) {
-    if (error) *error = "Scene '" + name + "' cannot be loaded: " + prepareError + "; the load is refused";
+    if (error)
+      *error = "Scene '" + name + "' cannot be loaded: " + prepareError + "; the load is refused";
     return false;
   }
   unloadScene();

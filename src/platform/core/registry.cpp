@@ -6,11 +6,16 @@ namespace platform {
 
 const char* argKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "none";
-    case ArgKind::String: return "string";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::Bool: return "bool";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::Bool:
+      return "bool";
   }
   return "?";
 }
@@ -23,11 +28,11 @@ const TypeInfo& builtinType(TypeKind kind) {
     return t;
   };
   static const TypeInfo types[] = {
-      make(TypeKind::Bool, "bool"),     make(TypeKind::Int, "int"),
-      make(TypeKind::Float, "float"),   make(TypeKind::String, "string"),
-      make(TypeKind::Vec3, "vector3"),  make(TypeKind::Color, "color"),
-      make(TypeKind::Enum, "enum"),     make(TypeKind::Array, "array"),
-      make(TypeKind::Record, "record"), make(TypeKind::Object, "object"),
+      make(TypeKind::Bool, "bool"),           make(TypeKind::Int, "int"),
+      make(TypeKind::Float, "float"),         make(TypeKind::String, "string"),
+      make(TypeKind::Vec3, "vector3"),        make(TypeKind::Color, "color"),
+      make(TypeKind::Enum, "enum"),           make(TypeKind::Array, "array"),
+      make(TypeKind::Record, "record"),       make(TypeKind::Object, "object"),
       make(TypeKind::Component, "component"), make(TypeKind::Event, "event"),
   };
   return types[static_cast<int>(kind)];
@@ -104,11 +109,16 @@ bool ClassRegistry::invoke(Component& component, std::string_view opName, const 
   }
   const bool fits = [&] {
     switch (op->arg) {
-      case ArgKind::None: return arg.isNull();
-      case ArgKind::String: return arg.is<std::string>();
-      case ArgKind::Int: return arg.is<std::int64_t>();
-      case ArgKind::Float: return arg.isNumber();
-      case ArgKind::Bool: return arg.is<bool>();
+      case ArgKind::None:
+        return arg.isNull();
+      case ArgKind::String:
+        return arg.is<std::string>();
+      case ArgKind::Int:
+        return arg.is<std::int64_t>();
+      case ArgKind::Float:
+        return arg.isNumber();
+      case ArgKind::Bool:
+        return arg.is<bool>();
     }
     return false;
   }();

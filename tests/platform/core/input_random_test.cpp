@@ -25,7 +25,7 @@ TEST(Input, ButtonsKeysAndAxesHoldForTheWholeFrame) {
   e.runFrame(kFrame);
   EXPECT_TRUE(e.input().buttonHeld("Use"));  // still held
   EXPECT_FALSE(e.input().buttonDown("Use"));
-  EXPECT_FALSE(e.input().keyDown("P"));      // a key press lasts one frame
+  EXPECT_FALSE(e.input().keyDown("P"));  // a key press lasts one frame
   EXPECT_FLOAT_EQ(e.input().axis("Mouse Scroll Wheel"), 0.5f);
   script->release("Use");
   e.runFrame(kFrame);

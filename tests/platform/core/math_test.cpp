@@ -1,11 +1,11 @@
 // Rotations and vectors: the Euler convention levels are written in, and the degenerate
 // inputs that would otherwise give NaN.
 
+#include "platform/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/core/math.h"
 
 using namespace platform;
 

@@ -15,7 +15,9 @@ class Pointer : public Component {
   Ref<Pointer> peer;
   int value = 0;
   static void describe(ClassBuilder<Pointer>& c) {
-    c.field("target", &Pointer::target).field("peer", &Pointer::peer).field("value", &Pointer::value);
+    c.field("target", &Pointer::target)
+        .field("peer", &Pointer::peer)
+        .field("value", &Pointer::value);
   }
 };
 

@@ -91,7 +91,8 @@ TEST(Registry, FieldsReadAndWriteThroughValuesWithTheirDefaults) {
   for (const FieldInfo& f : info.fields) f.set(&copy, f.get(&d));
   EXPECT_EQ(copy.label, "gate");
   EXPECT_EQ(copy.route.size(), 1u);
-  EXPECT_EQ(info.field("mode")->type->enumNames, (std::vector<std::string>{"Walk", "Run", "Crouch"}));
+  EXPECT_EQ(info.field("mode")->type->enumNames,
+            (std::vector<std::string>{"Walk", "Run", "Crouch"}));
 }
 
 TEST(Registry, OperationsRunByNameAndRefuseWhatTheyCannotTake) {

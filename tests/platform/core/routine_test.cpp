@@ -131,9 +131,9 @@ TEST(Routine, StopByHandleByNameAndAll) {
   f.s->stopRoutines("LoseTime");
   EXPECT_EQ(f.e.routines().liveCount(), 0u);
   runFrames(f.e, 120);
-  EXPECT_EQ(std::count_if(f.s->seen.begin(), f.s->seen.end(),
-                          [](auto& p) { return p.second == "tick"; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(f.s->seen.begin(), f.s->seen.end(), [](auto& p) { return p.second == "tick"; }),
+      1);
   f.s->startRoutine(f.s->frames(10, "x"));
   f.s->startRoutine(f.s->frames(10, "y"));
   f.s->stopAllRoutines();

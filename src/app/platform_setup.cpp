@@ -95,15 +95,17 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
                               const std::string& navCache, const AdsOverrides& ads) {
   PlatformSetup setup;
   setup.engine = &engine;
-  platform::installPhysics(engine);
+  const auto* content = dynamic_cast<const platform::level::ContentScenes*>(engine.sceneSource());
+  const platform::level::ProjectSettings* project =
+      content ? &content->folder().project() : nullptr;
+  platform::PhysicsSystem& physics = platform::installPhysics(engine);
+  if (const auto* v = setting(project, "physics.queriesHitTriggers"); v && v->is<bool>())
+    physics.setQueriesHitTriggers(v->as<bool>());
   platform::installGui(engine, screen.width, screen.height);
   platform::installAnimation(engine);
   platform::installAudio(engine);
   platform::installNavigation(engine, navCache).setGeometryProvider(walkableGeometry);
   engine.addSystem(std::make_unique<DebugView>(engine));
-  const auto* content = dynamic_cast<const platform::level::ContentScenes*>(engine.sceneSource());
-  const platform::level::ProjectSettings* project =
-      content ? &content->folder().project() : nullptr;
   platform::installAds(engine, adsSettings(project, ads));
   platform::installConsentDialog(engine);
   platform::installLinks(engine, linkSettings(project), platform::loggingBrowser(engine));

@@ -32,6 +32,8 @@ struct PlatformSetup {
 //   "allowedLinkHosts": ["example.org"]                       hosts those may point at
 //   "ads": {"available", "fillRate", "videoSeconds", "interstitialSeconds", "closeEarly",
 //           "closeAfterSeconds", "advertisers"}               the ads stand-in's answers
+//   "physics": {"queriesHitTriggers": bool}                   rays and casts hit triggers
+//                                                             (true unless set)
 // `ads` overrides the "ads" settings. Web pages open as a log line ("Open web page: URL").
 // `navCache`: the folder for built navigation meshes ("" keeps them in memory only).
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,

@@ -13,6 +13,7 @@
 #include "platform/debug_draw/debug_draw.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
+#include "platform/physics/physics_system.h"
 
 namespace {
 
@@ -115,4 +116,24 @@ TEST(RunCommand, ContentOrScriptThatCannotBeUsedExitsWithAClearMessage) {
   r = run(o);
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.err, "missions: scene '../build' is not in the build list\n");
+}
+
+TEST(PlatformSetup, ProjectSettingsReachThePhysics) {
+  const auto root = std::filesystem::temp_directory_path() / "missions-physics-setting";
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "build.json") << R"({"scenes": ["empty"]})";
+  std::ofstream(root / "scenes" / "empty.json") << R"({"objects": []})";
+  for (const bool hit : {false, true}) {
+    std::ofstream(root / "project.json") << R"({"settings": {"physics": {"queriesHitTriggers": )"
+                                         << (hit ? "true" : "false") << "}}}";
+    platform::level::LevelError error;
+    auto folder = platform::level::ContentFolder::open(root, &error);
+    ASSERT_TRUE(folder) << error.toString();
+    platform::Engine engine;
+    engine.setSceneSource(std::make_shared<platform::level::ContentScenes>(
+        *folder, platform::ClassRegistry::instance()));
+    app::installPlatform(engine, {});
+    EXPECT_EQ(engine.system<platform::PhysicsSystem>()->queriesHitTriggers(), hit);
+  }
+  std::filesystem::remove_all(root);
 }

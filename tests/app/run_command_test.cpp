@@ -3,6 +3,7 @@
 #include "app/run_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,10 +33,12 @@ Outcome run(app::RunOptions o) {
   return {code, out.str(), err.str()};
 }
 
+// One file per test and process: CTest runs the tests of this file side by side.
 std::string writeScript(const std::string& text) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("missions-script-" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const auto file =
+      std::filesystem::temp_directory_path() /
+      ("missions-script-" + std::string(test->name()) + "-" + std::to_string(::getpid()) + ".txt");
   std::ofstream(file) << text;
   return file.string();
 }
@@ -119,7 +122,8 @@ TEST(RunCommand, ContentOrScriptThatCannotBeUsedExitsWithAClearMessage) {
 }
 
 TEST(PlatformSetup, ProjectSettingsReachThePhysics) {
-  const auto root = std::filesystem::temp_directory_path() / "missions-physics-setting";
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("missions-physics-setting-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "scenes");
   std::ofstream(root / "build.json") << R"({"scenes": ["empty"]})";
   std::ofstream(root / "scenes" / "empty.json") << R"({"objects": []})";

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
-
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
 
 struct RoadCase {
   const char* script;
@@ -34,22 +31,11 @@ TEST(CampaignRoad, EveryPathPlaysToItsEndFromAFreshStore) {
        {"pref Level = 4", "scene level4", "activate /Failed", "time scale 0", "scene level4",
         "time scale 1", "pref Level = 5", "scene level5"}},
   };
-  app::registerAllClasses(platform::ClassRegistry::instance());
   for (const RoadCase& c : cases) {
     SCOPED_TRACE(c.script);
-    app::RunOptions o;
-    o.content = kContent;
-    o.scene = "level0";
-    o.script = kContent + "/scripts/" + c.script + ".txt";
-    std::ostringstream out, err;
-    ASSERT_EQ(app::runContent(o, out, err), 0) << err.str() << out.str();
-    const std::string timeline = out.str();
-    std::size_t at = 0;
-    for (const std::string& s : c.inOrder) {
-      const std::size_t found = timeline.find(s, at);
-      ASSERT_NE(found, std::string::npos) << "\"" << s << "\" missing after offset " << at;
-      at = found + s.size();
-    }
+    const content_run::Outcome r = content_run::run("level0", c.script);
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(content_run::missingInOrder(r.out, c.inOrder), "");
   }
 }
 

@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
-
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
 
 // The text after the timeline stamp ("[ frame  time] ") of every line.
 std::vector<std::string> timelineEvents(const std::string& timeline) {
@@ -37,15 +34,10 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 class GuiRoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    app::registerAllClasses(platform::ClassRegistry::instance());
-    app::RunOptions o;
-    o.content = kContent;
-    o.scene = "CampaignMenu";
-    o.script = kContent + "/scripts/campaign_gui_road.txt";
-    std::ostringstream out, err;
-    exitCode = app::runContent(o, out, err);
-    errors = err.str();
-    timeline = out.str();
+    const content_run::Outcome r = content_run::run("CampaignMenu", "campaign_gui_road");
+    exitCode = r.code;
+    errors = r.err;
+    timeline = r.out;
     events = timelineEvents(timeline);
   }
 

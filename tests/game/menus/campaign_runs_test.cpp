@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 #include "platform/prefs/preference_store.h"
 
 namespace {
-
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
 
 struct RunCase {
   const char* script;
@@ -58,18 +55,14 @@ TEST(CampaignRuns, ScriptsPassAndTheTimelineShowsTheScreens) {
       {"campaign_last_level_first", "CampaignLastFirst", {}, {"scene level2"}, {}},
       {"campaign_last_level_last", "CampaignLastLast", {}, {"scene level0"}, {}},
   };
-  app::registerAllClasses(platform::ClassRegistry::instance());
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.script);
     app::RunOptions o;
-    o.content = kContent;
-    o.scene = c.scene;
-    o.script = kContent + "/scripts/" + c.script + ".txt";
     if (c.counter) o.prefs = storeWithCounter(*c.counter);
-    std::ostringstream out, err;
-    EXPECT_EQ(app::runContent(o, out, err), 0) << err.str() << out.str();
-    for (const std::string& s : c.shown) EXPECT_NE(out.str().find(s), std::string::npos) << s;
-    for (const std::string& s : c.notShown) EXPECT_EQ(out.str().find(s), std::string::npos) << s;
+    const content_run::Outcome r = content_run::run(c.scene, c.script, o);
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    for (const std::string& s : c.shown) EXPECT_NE(r.out.find(s), std::string::npos) << s;
+    for (const std::string& s : c.notShown) EXPECT_EQ(r.out.find(s), std::string::npos) << s;
     if (!o.prefs.empty()) std::filesystem::remove(o.prefs);
   }
 }

@@ -6,28 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
 
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
+using content_run::Outcome;
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-Outcome play(const std::string& scene) {
-  app::registerAllClasses(platform::ClassRegistry::instance());
-  app::RunOptions o;
-  o.content = kContent;
-  o.scene = scene;
-  o.script = kContent + "/scripts/" + scene + ".txt";
-  std::ostringstream out, err;
-  const int code = app::runContent(o, out, err);
-  return {code, out.str(), err.str()};
-}
+Outcome play(const std::string& scene) { return content_run::run(scene, scene); }
 
 class Playthrough : public ::testing::TestWithParam<const char*> {};
 

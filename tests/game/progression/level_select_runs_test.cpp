@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
-
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
 
 struct RunCase {
   const char* script;
@@ -43,17 +40,12 @@ TEST(LevelSelectRuns, ScriptsPassAndTheTimelineShowsTheLockPattern) {
         "\"Level 3\" not-interactable at /Canvas/Chapter1/Level3\n", "] pref Level = 3\n"},
        {}},
   };
-  app::registerAllClasses(platform::ClassRegistry::instance());
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.script);
-    app::RunOptions o;
-    o.content = kContent;
-    o.scene = "MenuLevel";
-    o.script = kContent + "/scripts/" + c.script + ".txt";
-    std::ostringstream out, err;
-    EXPECT_EQ(app::runContent(o, out, err), 0) << err.str() << out.str();
-    for (const std::string& s : c.shown) EXPECT_NE(out.str().find(s), std::string::npos) << s;
-    for (const std::string& s : c.notShown) EXPECT_EQ(out.str().find(s), std::string::npos) << s;
+    const content_run::Outcome r = content_run::run("MenuLevel", c.script);
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    for (const std::string& s : c.shown) EXPECT_NE(r.out.find(s), std::string::npos) << s;
+    for (const std::string& s : c.notShown) EXPECT_EQ(r.out.find(s), std::string::npos) << s;
   }
 }
 

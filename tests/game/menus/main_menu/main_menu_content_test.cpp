@@ -8,32 +8,18 @@
 #include <sstream>
 #include <string>
 
-#include "app/demo_classes.h"
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
 
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
+using content_run::Outcome;
 
 Outcome run(const std::string& scene, const std::string& script, const std::string& prefs = "",
             app::AdsOverrides ads = {}) {
-  app::registerAllClasses(platform::ClassRegistry::instance());
-  app::registerDemoClasses();
   app::RunOptions o;
-  o.content = kContent;
-  o.scene = scene;
-  o.script = kContent + "/scripts/" + script + ".txt";
   o.prefs = prefs;
   o.ads = ads;
-  std::ostringstream out, err;
-  const int code = app::runContent(o, out, err);
-  return {code, out.str(), err.str()};
+  return content_run::run(scene, script, o);
 }
 
 class PrefsFile : public ::testing::Test {

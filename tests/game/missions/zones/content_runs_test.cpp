@@ -8,27 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
 
-const std::string kContent = std::string(MISSIONS_SOURCE_DIR) + "/content";
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
+using content_run::Outcome;
 
 Outcome play(const std::string& scene, const std::string& script) {
-  app::registerAllClasses(platform::ClassRegistry::instance());
-  app::RunOptions o;
-  o.content = kContent;
-  o.scene = scene;
-  o.script = kContent + "/scripts/" + script;
-  std::ostringstream out, err;
-  const int code = app::runContent(o, out, err);
-  return {code, out.str(), err.str()};
+  return content_run::run(scene, script);
 }
 
 // The timeline lines printed by the `screen` step at `when` (the step's own stamp).
@@ -61,15 +48,15 @@ struct Script {
 
 TEST(MissionContent, EveryScriptRunsCleanly) {
   for (const Script& s :
-       {Script{"defend_mission", "defend_fail.txt"}, Script{"defend_mission", "defend_hold.txt"},
-        Script{"story_mission", "story.txt"}}) {
+       {Script{"defend_mission", "defend_fail"}, Script{"defend_mission", "defend_hold"},
+        Script{"story_mission", "story"}}) {
     const Outcome r = play(s.scene, s.file);
     EXPECT_EQ(r.code, 0) << s.file << "\n" << r.err << r.out;
   }
 }
 
 TEST(MissionContent, TheStoryLevelShowsItsSubtitleAndItsNoteForTheirTimes) {
-  const Outcome r = play("story_mission", "story.txt");
+  const Outcome r = play("story_mission", "story");
   ASSERT_EQ(r.code, 0) << r.err;
   const auto subtitle = screenAt(r.out, "0.7");
   EXPECT_TRUE(
@@ -84,7 +71,7 @@ TEST(MissionContent, TheStoryLevelShowsItsSubtitleAndItsNoteForTheirTimes) {
 }
 
 TEST(MissionContent, TheFailedDefenceEndsOnTheFailureScreenAtZero) {
-  const Outcome r = play("defend_mission", "defend_fail.txt");
+  const Outcome r = play("defend_mission", "defend_fail");
   ASSERT_EQ(r.code, 0) << r.err;
   const auto last = screenAt(r.out, "11");
   EXPECT_TRUE(shows(last, "\"Get back to the Ammo Supply = 0\""));

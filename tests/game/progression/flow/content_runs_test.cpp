@@ -6,9 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/demo_classes.h"
-#include "app/platform_setup.h"
-#include "app/run_command.h"
+#include "content_run.h"
 
 namespace {
 
@@ -21,16 +19,8 @@ void PrintTo(const ContentRun& c, std::ostream* os) { *os << c.scene; }
 class LevelFlowContent : public ::testing::TestWithParam<ContentRun> {};
 
 TEST_P(LevelFlowContent, TheScriptedRunPasses) {
-  app::registerAllClasses(platform::ClassRegistry::instance());
-  // The campaign level leads to build index 0, the main menu.
-  app::registerDemoClasses();
-  const std::string content = std::string(MISSIONS_SOURCE_DIR) + "/content";
-  app::RunOptions o;
-  o.content = content;
-  o.scene = GetParam().scene;
-  o.script = content + "/scripts/" + GetParam().scene + ".txt";
-  std::ostringstream out, err;
-  EXPECT_EQ(app::runContent(o, out, err), 0) << err.str() << out.str();
+  const content_run::Outcome r = content_run::run(GetParam().scene, GetParam().scene);
+  EXPECT_EQ(r.code, 0) << r.err << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelFlowContent,

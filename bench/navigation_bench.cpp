@@ -200,7 +200,7 @@ void BM_EngineFrameWithAgents(benchmark::State& state) {
   registerNavigationClasses(ClassRegistry::instance());
   Engine engine;
   NavigationSystem& navigation = installNavigation(engine, "");
-  navigation.setGeometryProvider([](Engine&) { return benchLevel(); });
+  navigation.setGeometryProvider([](Engine&, std::uint32_t) { return benchLevel(); });
   navigation.rebuild();
   Sequence seq;
   std::vector<NavMeshAgent*> agents;

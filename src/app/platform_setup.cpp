@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
+#include "platform/navigation/nav_geometry_shapes.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/collider.h"
@@ -30,19 +31,12 @@ void registerAllClasses(platform::ClassRegistry& registry) {
 namespace {
 
 // The navigation mesh stands on the scene's solid static colliders of the walkable layers.
-platform::nav::NavGeometry walkableGeometry(platform::Engine& engine) {
+platform::nav::NavGeometry walkableGeometry(platform::Engine& engine, std::uint32_t layers) {
   platform::nav::NavGeometry out;
   auto* physics = engine.system<platform::PhysicsSystem>();
-  auto* navigation = engine.system<platform::NavigationSystem>();
   if (!physics) return out;
-  const platform::NavMeshSettings* settings =
-      navigation ? navigation->sceneSettingsComponent() : nullptr;
-  const auto mask = static_cast<std::uint32_t>(settings ? settings->walkableLayers : -1);
-  const platform::StaticGeometry g = physics->staticGeometry(mask);
-  out.vertices.reserve(g.vertices.size() * 3);
-  for (const platform::Vec3& v : g.vertices)
-    out.vertices.insert(out.vertices.end(), {v.x, v.y, v.z});
-  out.triangles = g.indices;
+  const platform::StaticGeometry g = physics->staticGeometry(layers);
+  platform::nav::appendTriangleMesh(out, g.vertices, g.indices);
   return out;
 }
 

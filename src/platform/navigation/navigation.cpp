@@ -21,16 +21,6 @@ float wrapDegrees(float a) {
   return a;
 }
 
-const NavMeshSettings* findSettings(const GameObject& object) {
-  if (const auto* s = object.getComponent<NavMeshSettings>()) return s;
-  for (const ObjectRef& child : object.children()) {
-    if (const GameObject* o = child.get()) {
-      if (const auto* s = findSettings(*o)) return s;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void registerNavigationClasses(ClassRegistry& registry) {
@@ -50,36 +40,35 @@ NavigationSystem::NavigationSystem(Engine& engine, std::string cacheDir)
 
 NavigationSystem::~NavigationSystem() = default;
 
-const NavMeshSettings* NavigationSystem::sceneSettingsComponent() const {
+const NavMeshSettings* NavigationSystem::sceneSettings() const {
   // The first in the scene's hierarchy order counts; a level should have one at most.
-  for (const GameObject* root : engine_.roots()) {
-    if (const NavMeshSettings* s = findSettings(*root)) return s;
-  }
+  for (const GameObject* root : engine_.roots())
+    if (const auto* s = root->getComponentInChildren<NavMeshSettings>(true)) return s;
   return nullptr;
 }
 
-nav::NavBuildSettings NavigationSystem::sceneSettings() const {
-  const NavMeshSettings* s = sceneSettingsComponent();
-  return s ? s->buildSettings() : nav::NavBuildSettings{};
+void NavigationSystem::forgetAgentIds() {
+  for (const ComponentRef& ref : agents_)
+    if (auto* agent = dynamic_cast<NavMeshAgent*>(engine_.get(ref)))
+      agent->id_ = nav::kInvalidAgent;
 }
 
 bool NavigationSystem::rebuild() {
   crowd_.reset();
   mesh_.reset();
   buildError_.clear();
-  for (const ComponentRef& ref : agents_) {
-    if (auto* agent = dynamic_cast<NavMeshAgent*>(engine_.get(ref))) {
-      agent->id_ = nav::kInvalidAgent;
-    }
-  }
+  forgetAgentIds();
 
-  const nav::NavGeometry geometry = provider_ ? provider_(engine_) : nav::NavGeometry{};
+  const NavMeshSettings* settings = sceneSettings();
+  const auto walkable = static_cast<std::uint32_t>(settings ? settings->walkableLayers : -1);
+  const nav::NavGeometry geometry = provider_ ? provider_(engine_, walkable) : nav::NavGeometry{};
   if (geometry.triangles.empty()) {
     // A scene without static geometry (a menu) simply has no mesh; agents in it find out
     // through isOnNavMesh().
     buildError_ = "the scene has no navigation geometry";
   } else {
-    mesh_ = cache_->getOrBuild(geometry, sceneSettings(), &buildError_);
+    mesh_ = cache_->getOrBuild(
+        geometry, settings ? settings->buildSettings() : nav::NavBuildSettings{}, &buildError_);
     if (!mesh_) {
       engine_.log().write("Navigation mesh of scene '" + engine_.sceneName() +
                           "' could not be built: " + buildError_);
@@ -96,11 +85,7 @@ bool NavigationSystem::rebuild() {
 
 void NavigationSystem::sceneUnloading() {
   // The scene's agents leave one by one as their objects go; the crowd goes first.
-  for (const ComponentRef& ref : agents_) {
-    if (auto* agent = dynamic_cast<NavMeshAgent*>(engine_.get(ref))) {
-      agent->id_ = nav::kInvalidAgent;
-    }
-  }
+  forgetAgentIds();
   crowd_.reset();
   mesh_.reset();
 }
@@ -185,14 +170,13 @@ void NavigationSystem::writeToObject(NavMeshAgent& agent, float dt) {
 void NavigationSystem::animate(float dt) {
   // A frozen clock (time scale 0) moves nobody.
   if (!crowd_ || !(dt > 0)) return;
-  // Hooks run from here may enable or disable agents, so walk a copy.
-  const std::vector<ComponentRef> agents = agents_;
-  for (const ComponentRef& ref : agents) {
+  // Moving objects runs no component hook, so the agent list stays as it is meanwhile.
+  for (const ComponentRef& ref : agents_) {
     auto* agent = dynamic_cast<NavMeshAgent*>(engine_.get(ref));
     if (agent != nullptr && agent->id_ != nav::kInvalidAgent) syncFromObject(*agent);
   }
   crowd_->update(dt);
-  for (const ComponentRef& ref : agents) {
+  for (const ComponentRef& ref : agents_) {
     auto* agent = dynamic_cast<NavMeshAgent*>(engine_.get(ref));
     if (agent != nullptr && agent->id_ != nav::kInvalidAgent) writeToObject(*agent, dt);
   }

@@ -40,7 +40,9 @@ struct NavAgentDebug {
 
 class NavigationSystem : public EngineSystem {
  public:
-  using GeometryProvider = std::function<nav::NavGeometry(Engine&)>;
+  // The static world triangles on the physics layers in `walkableLayers` (the scene's
+  // NavMeshSettings, all layers without one).
+  using GeometryProvider = std::function<nav::NavGeometry(Engine&, std::uint32_t walkableLayers)>;
 
   // Empty cacheDir: meshes are kept in memory only.
   NavigationSystem(Engine& engine, std::string cacheDir);
@@ -77,9 +79,6 @@ class NavigationSystem : public EngineSystem {
   void sceneUnloading() override;
   void sceneStarted() override;
 
-  // The scene's settings component, or null when it has none (the defaults apply).
-  const NavMeshSettings* sceneSettingsComponent() const;
-
  private:
   friend class NavMeshAgent;
   void attach(NavMeshAgent& agent);
@@ -87,7 +86,9 @@ class NavigationSystem : public EngineSystem {
   void place(NavMeshAgent& agent);
   void syncFromObject(NavMeshAgent& agent);
   void writeToObject(NavMeshAgent& agent, float dt);
-  nav::NavBuildSettings sceneSettings() const;
+  // The scene's settings component, or null when it has none (the defaults apply).
+  const NavMeshSettings* sceneSettings() const;
+  void forgetAgentIds();
 
   Engine& engine_;
   GeometryProvider provider_;

@@ -56,6 +56,7 @@ struct PhysicsSystem::Impl {
   // The colliders in the world per object (ObjectRef::id), so a moved object finds its own.
   std::unordered_map<std::uint64_t, std::vector<Collider*>> byObject;
   std::vector<std::pair<ComponentRef, ComponentRef>> ignored;
+  std::vector<ComponentRef> sendTargets;  // scratch of send()
 
   Collider* collider(physics::ColliderId id) const {
     const auto it = byId.find(id);
@@ -123,8 +124,10 @@ struct PhysicsSystem::Impl {
   void send(const physics::ContactEvent& e, ObjectRef receiver, const TriggerContact& about) {
     const GameObject* o = receiver.get();
     if (o == nullptr) return;
-    std::vector<ComponentRef> targets;
-    targets.reserve(o->components().size());
+    // A hook may add components to the object: walk the ones it had. One scratch list
+    // serves every delivery, as steps never nest.
+    std::vector<ComponentRef>& targets = sendTargets;
+    targets.clear();
     for (const auto& c : o->components()) targets.push_back(c->ref());
     for (const ComponentRef& ref : targets) {
       const GameObject* r = receiver.get();
@@ -200,23 +203,28 @@ void PhysicsSystem::refreshBodies(GameObject& object) {
   }
 }
 
-void PhysicsSystem::ignoreCollision(Collider& a, Collider& b, bool ignore) {
-  if (&a == &b) return;
-  auto& list = impl_->ignored;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) {
+namespace {
+// The ignored pair of a and b, either way round.
+template <class List>
+auto findPair(List& list, const Collider& a, const Collider& b) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& p) {
     return (p.first == a.ref() && p.second == b.ref()) ||
            (p.first == b.ref() && p.second == a.ref());
   });
+}
+}  // namespace
+
+void PhysicsSystem::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  auto& list = impl_->ignored;
+  const auto it = findPair(list, a, b);
   if (ignore && it == list.end()) list.emplace_back(a.ref(), b.ref());
   if (!ignore && it != list.end()) list.erase(it);
   if (a.inWorld() && b.inWorld()) impl_->world.setIgnoreCollision(a.id_, b.id_, ignore);
 }
 
 bool PhysicsSystem::isIgnoringCollision(const Collider& a, const Collider& b) const {
-  return std::any_of(impl_->ignored.begin(), impl_->ignored.end(), [&](const auto& p) {
-    return (p.first == a.ref() && p.second == b.ref()) ||
-           (p.first == b.ref() && p.second == a.ref());
-  });
+  return findPair(impl_->ignored, a, b) != impl_->ignored.end();
 }
 
 void PhysicsSystem::setQueriesHitTriggers(bool hit) { impl_->world.setQueriesHitTriggers(hit); }
@@ -269,8 +277,7 @@ std::optional<physics::Bounds> PhysicsSystem::worldBounds() const {
 
 StaticGeometry PhysicsSystem::staticGeometry(std::uint32_t layerMask) const {
   impl_->sync();
-  physics::TriangleSoup soup = impl_->world.staticGeometry(layerMask);
-  return {std::move(soup.vertices), std::move(soup.indices)};
+  return impl_->world.staticGeometry(layerMask);
 }
 
 std::size_t PhysicsSystem::colliderCount() const { return impl_->world.colliderCount(); }

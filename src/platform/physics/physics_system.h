@@ -43,10 +43,7 @@ struct RaycastHit {
 };
 
 // World-space triangles, three indices per triangle, fronts facing out.
-struct StaticGeometry {
-  std::vector<Vec3> vertices;
-  std::vector<int> indices;
-};
+using StaticGeometry = physics::TriangleSoup;
 
 class PhysicsSystem final : public EngineSystem {
  public:

@@ -86,7 +86,8 @@ struct World {
     scenes->add("other", [](Engine&) {});
     engine->setSceneSource(scenes);
     navigation = &installNavigation(*engine, std::move(cacheDir));
-    navigation->setGeometryProvider([g = std::move(geometry)](Engine&) { return g; });
+    navigation->setGeometryProvider(
+        [g = std::move(geometry)](Engine&, std::uint32_t) { return g; });
     std::string error;
     loaded = engine->loadSceneNow("level", &error);
   }
@@ -248,7 +249,7 @@ TEST(NavigationSystemTest, AgentsPastTheCrowdsRoomStayOffTheMesh) {
   NavigationSystem& navigation = installNavigation(engine, "");
   EXPECT_EQ(&installNavigation(engine, ""), &navigation) << "installed once";
   navigation.setMaxAgents(2);
-  navigation.setGeometryProvider([](Engine&) { return nav::navtest::openFloor(); });
+  navigation.setGeometryProvider([](Engine&, std::uint32_t) { return nav::navtest::openFloor(); });
   ASSERT_TRUE(navigation.rebuild());
   NavMeshAgent& a = addAgent(engine, "a", {-5, 0, 0});
   NavMeshAgent& b = addAgent(engine, "b", {0, 0, 0});
@@ -565,7 +566,7 @@ TEST_F(NavigationCacheTest, ChangedGeometryBuildsAgain) {
   ASSERT_TRUE(world.navigation->mesh()->onMesh({5, 0, 5}));
   nav::NavGeometry moved = nav::navtest::floorWithWall();
   nav::appendBox(moved, {5, 0.5f, 5}, {1, 0.5f, 1});
-  world.navigation->setGeometryProvider([moved](Engine&) { return moved; });
+  world.navigation->setGeometryProvider([moved](Engine&, std::uint32_t) { return moved; });
   ASSERT_TRUE(world.navigation->rebuild());
   EXPECT_EQ(world.navigation->cache().builds(), 2u);
   EXPECT_FALSE(world.navigation->mesh()->onMesh({5, 0, 5})) << "the new box is in the mesh";

@@ -42,8 +42,6 @@ bool raiseProgressCopy(platform::PreferenceStore& store, const ChapterRecord& re
 template <class Owner, const ChapterRecord& Record>
 class ProgressCopy {
  public:
-  static constexpr const ChapterRecord& record = Record;
-
   static int& value(platform::Engine& engine) { return engine.classValues<Values>().copy; }
   static void load(platform::Engine& engine) {
     loadProgressCopy(engine.prefs(), Record, value(engine));

@@ -53,6 +53,10 @@ class Gui {
 
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
+  // The whole screen, for full-screen pictures.
+  Rect screenRect() const {
+    return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  }
   void setScreenSize(int width, int height);
 
   // The pass now running; Layout outside passes.

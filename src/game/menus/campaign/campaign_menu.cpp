@@ -70,8 +70,8 @@ void CampaignMenu::mainState() {
 
 void CampaignMenu::playState() {
   platform::Gui& gui = platform::gui(engine());
+  const int W = gui.screenWidth(), H = gui.screenHeight();
   for (int i = 0; i < currentLevelUnlocked && i < static_cast<int>(levelStrings.size()); ++i) {
-    const int W = gui.screenWidth(), H = gui.screenHeight();
     const platform::Rect r{per(W, 1.9f) - div(W, 12), static_cast<float>(H / 6 + H / 9 * i),
                            div(W, 6), div(H, 9)};
     if (gui.button(r, levelStrings[static_cast<std::size_t>(i)], &newFontStyle)) {
@@ -81,6 +81,11 @@ void CampaignMenu::playState() {
     }
   }
   if (levelSelect) return;
+  returnButton(gui);
+}
+
+// The level list and the controls screen lead back to the main screen from one place.
+void CampaignMenu::returnButton(platform::Gui& gui) {
   const int W = gui.screenWidth(), H = gui.screenHeight();
   if (gui.button({per(W, 2.07f) - div(W, 24), div(H, 20), div(W, 6), div(H, 9)}, "Return",
                  &newFontStyle))
@@ -95,9 +100,7 @@ const std::vector<std::string>* CampaignMenu::selectedSlides() const {
 void CampaignMenu::slideShowState() {
   platform::Gui& gui = platform::gui(engine());
   if (load) {
-    gui.drawTexture(
-        {0, 0, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())},
-        loadTexture);
+    gui.drawTexture(gui.screenRect(), loadTexture);
     // Asked again on every pass until the scene changes; the engine loads it once.
     engine().loadScene(levelName);
     return;
@@ -107,9 +110,7 @@ void CampaignMenu::slideShowState() {
   const std::vector<std::string>* slides = selectedSlides();
   const int slideCount = slides ? static_cast<int>(slides->size()) : 0;
   if (currentSlide >= 0 && currentSlide < slideCount)
-    gui.drawTexture(
-        {0, 0, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())},
-        (*slides)[static_cast<std::size_t>(currentSlide)]);
+    gui.drawTexture(gui.screenRect(), (*slides)[static_cast<std::size_t>(currentSlide)]);
   const int W = gui.screenWidth(), H = gui.screenHeight();
   if (gui.button({per(W, 1.3f), per(H, 1.2f), div(W, 6), div(H, 9)}, "Next", &newFontStyle)) {
     ++currentSlide;
@@ -119,13 +120,10 @@ void CampaignMenu::slideShowState() {
 
 void CampaignMenu::controlState() {
   platform::Gui& gui = platform::gui(engine());
+  returnButton(gui);
   const int W = gui.screenWidth(), H = gui.screenHeight();
-  if (gui.button({per(W, 2.07f) - div(W, 24), div(H, 20), div(W, 6), div(H, 9)}, "Return",
-                 &newFontStyle))
-    meState = MenuState::Main;
-  gui.box({10, div(gui.screenHeight(), 6), static_cast<float>(gui.screenWidth() - 20),
-           static_cast<float>(gui.screenHeight() - 130)},
-          "", &controlsBackground);
+  gui.box({10, div(H, 6), static_cast<float>(W - 20), static_cast<float>(H - 130)}, "",
+          &controlsBackground);
 }
 
 void registerCampaignMenuClasses(platform::ClassRegistry& registry) {

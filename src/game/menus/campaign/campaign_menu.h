@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "game/progression/campaign_counter.h"
+#include "game/progression/scene_names.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/gui/gui.h"
 #include "platform/gui/gui_style.h"
 
 namespace game {
@@ -38,9 +41,6 @@ struct SlideShowClass {
     r.field("imageSlides", &SlideShowClass::imageSlides).uses(platform::FieldUse::Texture);
   }
 };
-
-// The campaign counter: how many level entries the menus list.
-inline constexpr const char* kCampaignCounterKey = "level";
 
 class CampaignMenu : public platform::Component {
  public:
@@ -70,6 +70,7 @@ class CampaignMenu : public platform::Component {
   void playState();
   void slideShowState();
   void controlState();
+  void returnButton(platform::Gui& gui);
 
  protected:
   explicit CampaignMenu(const char* lastLevelScene) : lastLevelScene_(lastLevelScene) {}
@@ -88,7 +89,7 @@ class MenuManagerFirst : public CampaignMenu {
 
 class MenuManagerLast : public CampaignMenu {
  public:
-  MenuManagerLast() : CampaignMenu("level0") {}
+  MenuManagerLast() : CampaignMenu(kMainMenuScene) {}
   static void describe(platform::ClassBuilder<MenuManagerLast>& c) { describeFields(c); }
 };
 

@@ -1,5 +1,6 @@
 #include "game/menus/main_menu/main_menu.h"
 
+#include "game/progression/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -18,7 +19,12 @@ void setActive(const platform::ObjectRef& ref, bool active) {
   if (platform::GameObject* o = ref.get()) o->setActive(active);
 }
 
-constexpr const char* kMainMenuScene = "level0";
+// The whole game running or held: the listener's volume and the time scale together.
+void setRunning(platform::Engine& engine, bool running) {
+  platform::AudioListener::setVolume(engine, running ? 1.0f : 0.0f);
+  engine.setTimeScale(running ? 1.0f : 0.0f);
+}
+
 constexpr const char* kMusicVolumeKey = "MusicVolume";
 constexpr float kDefaultMusicVolume = 0.75f;
 
@@ -36,8 +42,7 @@ void MainMenuKorvel::describe(platform::ClassBuilder<MainMenuKorvel>& c) {
 
 void MainMenuKorvel::awake() {
   platform::ads(engine()).initialize();
-  platform::AudioListener::setVolume(engine(), 1);
-  engine().setTimeScale(1);
+  setRunning(engine(), true);
 }
 
 void MainMenuKorvel::PlayGame() {
@@ -68,15 +73,9 @@ void MainMenuKorvel::CompleteMethod(bool completed, const std::string& advertise
 
 void MainMenuKorvel::QuitGame() { engine().application().quit(); }
 
-void MainMenuKorvel::PauseGame() {
-  platform::AudioListener::setVolume(engine(), 0);
-  engine().setTimeScale(0);
-}
+void MainMenuKorvel::PauseGame() { setRunning(engine(), false); }
 
-void MainMenuKorvel::ResumeGame() {
-  platform::AudioListener::setVolume(engine(), 1);
-  engine().setTimeScale(1);
-}
+void MainMenuKorvel::ResumeGame() { setRunning(engine(), true); }
 
 // ---- PolicyMenu --------------------------------------------------------------------------
 
@@ -121,8 +120,7 @@ void PauseMenu::describe(platform::ClassBuilder<PauseMenu>& c) {
 }
 
 void PauseMenu::awake() {
-  platform::AudioListener::setVolume(engine(), 1);
-  engine().setTimeScale(1);
+  setRunning(engine(), true);
   platform::ads(engine()).showInterstitial();
   engine().log().write("ShowInter");
 }

@@ -44,9 +44,7 @@ void EndLevelFade<Traits>::onGui() {
     // screen, say) is not faded with the picture.
     const platform::Color before = g.color();
     g.setColor(platform::Color{1, 1, 1, alphaLerp});
-    g.drawTexture(platform::Rect{0, 0, static_cast<float>(g.screenWidth()),
-                                 static_cast<float>(g.screenHeight())},
-                  fade);
+    g.drawTexture(g.screenRect(), fade);
     g.setColor(before);
   }
   if (!menuStarted_) {

@@ -13,14 +13,12 @@
 
 #include <string>
 
+#include "game/progression/campaign_counter.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 
 namespace game {
-
-// The campaign counter: how many levels the campaign menus list.
-inline constexpr const char* kCampaignCounterKey = "level";
 
 enum class EndReached { Enter, StayHoldingUse };
 

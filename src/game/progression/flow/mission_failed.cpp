@@ -1,5 +1,6 @@
 #include "game/progression/flow/mission_failed.h"
 
+#include "game/progression/flow/level_freeze.h"
 #include "game/progression/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -14,11 +15,7 @@ void MissionFailedNew::describe(platform::ClassBuilder<MissionFailedNew>& b) {
       .op("mainMenu", &MissionFailedNew::mainMenu);
 }
 
-void MissionFailedNew::update() {
-  isPaused = true;
-  engine().setTimeScale(0);
-  if (platform::GameObject* sound = LevelSound.get()) sound->setActive(false);
-}
+void MissionFailedNew::update() { holdLevelStill(engine(), isPaused, LevelSound); }
 
 void MissionFailedNew::replayLevel() { engine().loadScene(engine().sceneIndex()); }
 

@@ -1,5 +1,6 @@
 #include "game/progression/flow/next_mission_screens.h"
 
+#include "game/progression/flow/level_freeze.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -12,9 +13,7 @@ void NextMissionScreen<Traits>::awake() {
 
 template <class Traits>
 void NextMissionScreen<Traits>::update() {
-  isPaused = true;
-  engine().setTimeScale(0);
-  if (platform::GameObject* sound = LevelSound.get()) sound->setActive(false);
+  holdLevelStill(engine(), isPaused, LevelSound);
   NextMission();
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/demo_classes.h"
 #include "app/platform_setup.h"
 #include "platform/core/engine.h"
 #include "platform/level/scene_document.h"
@@ -16,7 +15,6 @@ namespace {
 const platform::ClassRegistry& registry() {
   static const platform::ClassRegistry& r = []() -> const platform::ClassRegistry& {
     app::registerAllClasses(platform::ClassRegistry::instance());
-    app::registerDemoClasses();
     return platform::ClassRegistry::instance();
   }();
   return r;

@@ -78,9 +78,9 @@ class Walker : public platform::Component {
 
 }  // namespace
 
-void registerDemoClasses() {
-  platform::ClassRegistry::instance().add<LampSwitcher>("LampSwitcher");
-  platform::ClassRegistry::instance().add<Walker>("Walker");
+void registerDemoClasses(platform::ClassRegistry& registry) {
+  registry.add<LampSwitcher>("LampSwitcher");
+  registry.add<Walker>("Walker");
 }
 
 }  // namespace app

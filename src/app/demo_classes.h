@@ -3,8 +3,12 @@
 // and off by a timed routine (a preference written each time, then a clean quit), and a
 // walker that takes its navigation agent through a list of points.
 
+namespace platform {
+class ClassRegistry;
+}
+
 namespace app {
 
-void registerDemoClasses();
+void registerDemoClasses(platform::ClassRegistry& registry);
 
 }  // namespace app

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/demo_classes.h"
 #include "app/platform_setup.h"
 #include "app/run_command.h"
 #include "app/tool_commands.h"
@@ -54,7 +53,6 @@ bool parseScreen(const std::string& text, app::RunOptions& o) {
 int main(int argc, char** argv) {
   auto& registry = platform::ClassRegistry::instance();
   app::registerAllClasses(registry);
-  app::registerDemoClasses();
   CLI::App cli{"missions: headless runs, level checks and tools for the mission game"};
   cli.require_subcommand(1);
 

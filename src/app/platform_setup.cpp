@@ -1,6 +1,7 @@
 #include "app/platform_setup.h"
 
 #include "app/debug_view.h"
+#include "app/demo_classes.h"
 #include "game/register_game_classes.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -26,6 +27,7 @@ void registerAllClasses(platform::ClassRegistry& registry) {
   platform::registerNavigationClasses(registry);
   platform::registerPhysicsClasses(registry);
   game::registerGameClasses(registry);
+  registerDemoClasses(registry);
 }
 
 namespace {
@@ -86,7 +88,8 @@ platform::LinkSettings linkSettings(const platform::level::ProjectSettings* proj
 }  // namespace
 
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
-                              const std::string& navCache, const AdsOverrides& ads) {
+                              const std::string& navCache, const AdsOverrides& ads,
+                              platform::Browser browser) {
   PlatformSetup setup;
   setup.engine = &engine;
   const auto* content = dynamic_cast<const platform::level::ContentScenes*>(engine.sceneSource());
@@ -102,14 +105,15 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
   engine.addSystem(std::make_unique<DebugView>(engine));
   platform::installAds(engine, adsSettings(project, ads));
   platform::installConsentDialog(engine);
-  platform::installLinks(engine, linkSettings(project), platform::loggingBrowser(engine));
+  platform::installLinks(engine, linkSettings(project),
+                         browser ? std::move(browser) : platform::loggingBrowser(engine));
   return setup;
 }
 
 platform::script::ScreenHooks PlatformSetup::screenHooks() const {
   platform::Engine* e = engine;
   platform::script::ScreenHooks hooks;
-  hooks.clickGui = [e](const std::string& text, platform::ScriptedInput&, std::string* error) {
+  hooks.clickGui = [e](const std::string& text, std::string* error) {
     return platform::guiSystem(*e).clickGuiButton(text, error);
   };
   hooks.clickUi = [e](const std::string& path, std::string* error) {

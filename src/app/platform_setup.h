@@ -10,10 +10,12 @@
 #include "app/run_command.h"
 #include "platform/core/engine.h"
 #include "platform/script/script_player.h"
+#include "platform/services/web_links.h"
 
 namespace app {
 
-// Registers every engine and game class with the registry. Safe to call again.
+// Registers every engine and game class, and the engine's own demo classes the content
+// uses, with the registry. Safe to call again.
 void registerAllClasses(platform::ClassRegistry& registry);
 
 struct ScreenSize {
@@ -36,8 +38,10 @@ struct PlatformSetup {
 //                                                             (true unless set)
 // `ads` overrides the "ads" settings. Web pages open as a log line ("Open web page: URL").
 // `navCache`: the folder for built navigation meshes ("" keeps them in memory only).
+// `browser` opens the pages that pass the link check; without one a page is a log line.
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
-                              const std::string& navCache = "", const AdsOverrides& ads = {});
+                              const std::string& navCache = "", const AdsOverrides& ads = {},
+                              platform::Browser browser = {});
 
 // Opens the preference file; lines the store logs while opening (a bad file moved aside) go
 // to `err`.

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_classes.h"
 #include "app/platform_setup.h"
 #include "desktop/desktop_input.h"
 #include "desktop/gui_layout.h"
@@ -129,7 +128,6 @@ class Window {
 int main(int argc, char** argv) {
   auto& registry = platform::ClassRegistry::instance();
   app::registerAllClasses(registry);
-  app::registerDemoClasses();
 
   Options o;
   CLI::App cli{"missions-window: play a content folder in a desktop window"};
@@ -173,12 +171,12 @@ int main(int argc, char** argv) {
   engine.setSceneSource(
       std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry()));
   // The game lays its GUI out on the same screen as headless runs; the window stretches it.
-  app::installPlatform(engine, {1280, 720});
-  platform::GuiSystem& gui = platform::guiSystem(engine);
-  gui.debugDraw().setEnabled(o.debug);
-  engine.application().setUrlOpener([](const std::string& url) {
+  // Pages open in the system browser once the link check has passed them.
+  app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "missions-window: open " << url << '\n';
   });
+  platform::GuiSystem& gui = platform::guiSystem(engine);
+  gui.debugDraw().setEnabled(o.debug);
 
   Window window;
   if (!window.open(width, height, "missions — " + scene)) return 1;

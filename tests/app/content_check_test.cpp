@@ -7,7 +7,6 @@
 #include <regex>
 #include <sstream>
 
-#include "app/demo_classes.h"
 #include "app/platform_setup.h"
 #include "platform/level/level_checker.h"
 #include "platform/level/scene_document.h"
@@ -17,7 +16,6 @@ namespace {
 const platform::ClassRegistry& registry() {
   auto& r = platform::ClassRegistry::instance();
   app::registerAllClasses(r);
-  app::registerDemoClasses();
   return r;
 }
 

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/demo_classes.h"
 #include "app/platform_setup.h"
 #include "platform/debug_draw/debug_draw.h"
 #include "platform/gui/gui_system.h"
@@ -27,7 +26,6 @@ struct Outcome {
 
 Outcome run(app::RunOptions o) {
   app::registerAllClasses(platform::ClassRegistry::instance());
-  app::registerDemoClasses();
   std::ostringstream out, err;
   const int code = app::runContent(o, out, err);
   return {code, out.str(), err.str()};
@@ -68,7 +66,6 @@ TEST(RunCommand, AgentsWalkTheirRoutesToTheEnd) {
 TEST(DebugView, DrawsTheMeshAndTheAgentsPathsOnlyWhenOn) {
   auto& registry = platform::ClassRegistry::instance();
   app::registerAllClasses(registry);
-  app::registerDemoClasses();
   platform::level::LevelError error;
   auto folder = platform::level::ContentFolder::open(kContent, &error);
   ASSERT_TRUE(folder) << error.toString();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_classes.h"
 #include "app/platform_setup.h"
 #include "app/run_command.h"
 
@@ -24,7 +23,6 @@ struct Outcome {
 inline Outcome run(const std::string& scene, const std::string& script,
                    app::RunOptions options = {}) {
   app::registerAllClasses(platform::ClassRegistry::instance());
-  app::registerDemoClasses();
   options.content = kContent;
   options.scene = scene;
   options.script = kContent + "/scripts/" + script + ".txt";

@@ -671,7 +671,7 @@ void Engine::endSceneBuild() {
   // hierarchy order, root by root.
   std::vector<ObjectRef> order;
   for (const ObjectRef& r : roots)
-    if (GameObject* o = get(r); o && !o->parent()) markActive(*o, true, order);
+    if (GameObject* o = get(r); o && !o->parent()) markActive(*o, order);
   for (const ObjectRef& r : order) {
     GameObject* o = get(r);
     // Indices: a hook may add components; it may also deactivate or destroy the object.
@@ -682,13 +682,12 @@ void Engine::endSceneBuild() {
   }
 }
 
-void Engine::markActive(GameObject& o, bool parentActive, std::vector<ObjectRef>& order) {
-  const bool now = parentActive && o.activeSelf_ && !o.template_;
-  if (!now || o.activeInHierarchy_) return;
+void Engine::markActive(GameObject& o, std::vector<ObjectRef>& order) {
+  if (!o.activeSelf_ || o.template_ || o.activeInHierarchy_) return;
   o.activeInHierarchy_ = true;
   order.push_back(o.ref());
   for (const ObjectRef& r : o.children_)
-    if (GameObject* child = get(r)) markActive(*child, true, order);
+    if (GameObject* child = get(r)) markActive(*child, order);
 }
 
 void Engine::unloadScene() {

@@ -170,9 +170,9 @@ class Engine {
   void attach(GameObject& object, std::unique_ptr<Component>& c);
   void onComponentAdded(GameObject& object, Component& c);
   void propagateActive(GameObject& object, bool parentActive);
-  // Sets the active flags of a freshly built tree without running hooks; `order` gets the
-  // objects that became active, parents before children.
-  void markActive(GameObject& object, bool parentActive, std::vector<ObjectRef>& order);
+  // Sets the active flags of a freshly built tree (below an active parent, or a root)
+  // without running hooks; `order` gets the objects that became active, parents first.
+  void markActive(GameObject& object, std::vector<ObjectRef>& order);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void queueStart(Component& c);

@@ -43,8 +43,10 @@ class SceneChecker {
                const SceneAssets& assets, std::string file, std::vector<Finding>& out)
       : folder_(folder), registry_(registry), assets_(assets), file_(std::move(file)), out_(out) {}
 
-  void component(const GameObject& object, const Component& c, const ClassInfo& cls) {
-    path_ = object.isTemplate() ? "@" + object.path().substr(1) : object.path();
+  // `path` as the level file writes it ("@Template/Part" inside templates).
+  void component(const std::string& path, const GameObject& object, const Component& c,
+                 const ClassInfo& cls) {
+    path_ = path;
     for (const FieldInfo& f : cls.fields) value(cls.name + "." + f.name, *f.type, f.use, f.get(&c));
     if (cls.triggerDriven && !hasTriggerCollider(object))
       report(cls.name + " acts on trigger contacts but the object has no enabled trigger collider");
@@ -189,7 +191,8 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
   const std::vector<GameObject*> made = doc->build(engine);
   SceneChecker checker(folder, registry, doc->assets(), doc->file(), out);
   for (const auto& site : doc->components())
-    checker.component(*made[site.object], *made[site.object]->components()[site.index], *site.cls);
+    checker.component(site.objectPath, *made[site.object],
+                      *made[site.object]->components()[site.index], *site.cls);
   return out;
 }
 

@@ -351,14 +351,13 @@ std::vector<GameObject*> SceneDocument::build(Engine& engine) const {
 
 const SceneAssets& SceneDocument::assets() const { return impl_->assets; }
 const std::string& SceneDocument::file() const { return impl_->file; }
-std::size_t SceneDocument::objectCount() const { return impl_->nodes.size(); }
 
 std::vector<SceneDocument::ComponentSite> SceneDocument::components() const {
   std::vector<ComponentSite> out;
   for (std::size_t o = 0; o < impl_->nodes.size(); ++o) {
     const auto& n = impl_->nodes[o];
     for (std::size_t i = 0; i < n.components.size(); ++i)
-      out.push_back({n.path, n.components[i].pointer, n.components[i].cls, o, i});
+      out.push_back({n.path, n.components[i].cls, o, i});
   }
   return out;
 }

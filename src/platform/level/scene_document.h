@@ -33,12 +33,10 @@ class SceneDocument {
 
   const SceneAssets& assets() const;
   const std::string& file() const;
-  std::size_t objectCount() const;
 
   // For the checker: every component with its object path and class.
   struct ComponentSite {
     std::string objectPath;
-    std::string pointer;
     const ClassInfo* cls;
     std::size_t object;  // index into what build() returns
     std::size_t index;   // the component's place on its object

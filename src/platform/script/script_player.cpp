@@ -95,7 +95,7 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
     }
     case StepKind::ClickGui:
       if (!hooks_.clickGui) return *found = "this run has no GUI", false;
-      return hooks_.clickGui(w[0], *input_, found);
+      return hooks_.clickGui(w[0], found);
     case StepKind::ClickUi:
       if (!hooks_.clickUi) return *found = "this run has no UI", false;
       return hooks_.clickUi(w[0], found);

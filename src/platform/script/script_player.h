@@ -17,7 +17,7 @@ namespace platform::script {
 // What the script needs from the screen: the GUI and UI systems provide these.
 struct ScreenHooks {
   // Clicks the immediate-mode GUI button drawn with this text in the last repaint.
-  std::function<bool(const std::string& text, ScriptedInput& input, std::string* error)> clickGui;
+  std::function<bool(const std::string& text, std::string* error)> clickGui;
   std::function<bool(const std::string& path, std::string* error)> clickUi;
   std::function<bool(const std::string& path, float value, std::string* error)> setSlider;
   // The text a UI text control at this path shows, or nullopt.
@@ -50,7 +50,6 @@ class ScriptPlayer {
   // The frame before which the last timed step runs.
   std::int64_t lastStepFrame() const;
   bool hasEndSteps() const;
-  ScriptedInput& input() { return *input_; }
 
  private:
   bool run(const Step& s, const std::function<void(const std::string&)>& say, std::string* found);

@@ -31,23 +31,6 @@ std::string defaultNavCache() {
   return "";
 }
 
-// "1280x720"
-bool parseScreen(const std::string& text, app::RunOptions& o) {
-  const auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  try {
-    std::size_t used = 0;
-    o.screenWidth = std::stoi(text.substr(0, x), &used);
-    if (used != x) return false;
-    o.screenHeight = std::stoi(text.substr(x + 1), &used);
-    if (used != text.size() - x - 1) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  return o.screenWidth > 0 && o.screenHeight > 0 && o.screenWidth <= 16384 &&
-         o.screenHeight <= 16384;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +94,7 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
   if (runCmd->parsed()) {
-    if (!parseScreen(screen, run)) {
+    if (!app::parseScreenSize(screen, run.screenWidth, run.screenHeight)) {
       std::cerr << "missions: --screen expects WIDTHxHEIGHT (like 1280x720), found \"" << screen
                 << "\"\n";
       return 2;

@@ -87,6 +87,21 @@ platform::LinkSettings linkSettings(const platform::level::ProjectSettings* proj
 
 }  // namespace
 
+bool parseScreenSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    w = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    h = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
                               const std::string& navCache, const AdsOverrides& ads,
                               platform::Browser browser) {

@@ -39,6 +39,9 @@ struct PlatformSetup {
 // `ads` overrides the "ads" settings. Web pages open as a log line ("Open web page: URL").
 // `navCache`: the folder for built navigation meshes ("" keeps them in memory only).
 // `browser` opens the pages that pass the link check; without one a page is a log line.
+// "1280x720": both sides 1 to 16384 pixels; false for anything else.
+bool parseScreenSize(const std::string& text, int& width, int& height);
+
 PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
                               const std::string& navCache = "", const AdsOverrides& ads = {},
                               platform::Browser browser = {});

@@ -42,21 +42,6 @@ struct Options {
   bool debug = false;
 };
 
-bool parseSize(const std::string& text, int& w, int& h) {
-  const auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  try {
-    std::size_t used = 0;
-    w = std::stoi(text.substr(0, x), &used);
-    if (used != x) return false;
-    h = std::stoi(text.substr(x + 1), &used);
-    if (used != text.size() - x - 1) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  return w > 0 && h > 0 && w <= 16384 && h <= 16384;
-}
-
 // The back buffer as a PNG, top row first.
 bool writeScreenshot(const std::string& file, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
@@ -143,7 +128,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   int width = 0, height = 0;
-  if (!parseSize(o.size, width, height)) {
+  if (!app::parseScreenSize(o.size, width, height)) {
     std::cerr << "missions-window: --size expects WIDTHxHEIGHT (like 1280x720), found \"" << o.size
               << "\"\n";
     return 2;

@@ -16,13 +16,6 @@ constexpr double kNormalisedSlack = 1e-5;
 constexpr int kMaxEventsPerAdvance = 256;
 const std::string kNone;
 
-const char* typeName(AnimatorParameterType t) {
-  return EnumNames<AnimatorParameterType>::names[static_cast<int>(t)];
-}
-const char* modeName(AnimatorConditionMode m) {
-  return EnumNames<AnimatorConditionMode>::names[static_cast<int>(m)];
-}
-
 bool modeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
   using M = AnimatorConditionMode;
   switch (type) {
@@ -133,8 +126,8 @@ std::string Animator::check(const Animator& a) {
       if (p < 0) return which + " tests unknown parameter '" + cond.parameter + "'";
       const AnimatorParameterType type = a.parameters[static_cast<std::size_t>(p)].type;
       if (!modeFits(type, cond.mode))
-        return which + " tests " + typeName(type) + " parameter '" + cond.parameter +
-               "' with mode " + modeName(cond.mode);
+        return which + " tests " + enumName(type) + " parameter '" + cond.parameter +
+               "' with mode " + enumName(cond.mode);
     }
   }
   return {};
@@ -210,7 +203,7 @@ Animator::Param* Animator::param(std::string_view name, AnimatorParameterType wa
     if (!fits) {
       warnOnce(std::string(name) + "/" + call, std::string(call) + "(\"" + std::string(name) +
                                                    "\"): the parameter is of type " +
-                                                   typeName(p.type) + "; nothing changes");
+                                                   enumName(p.type) + "; nothing changes");
       return nullptr;
     }
     return &p;
@@ -394,12 +387,9 @@ void Animator::invokeEvent(const AnimationEventDef& ev, const std::string& state
         arg = Value(ev.intParameter != 0);
         break;
     }
-    std::string error;
-    if (engine().registry().invoke(c, ev.function, arg, &error)) {
-      ++receivers;
-    } else {
-      engine().log().write("Warning: animation event on '" + object.path() + "': " + error);
-    }
+    // The argument is built for the operation's own kind, so the call cannot be refused.
+    op->invoke(c, arg);
+    ++receivers;
   }
   if (receivers == 0)
     warnOnce("event/" + state + "/" + ev.function,

@@ -67,7 +67,6 @@ void AudioSource::play() {
   const std::optional<float> length = s->resolve(clip, *this);
   if (!length) return;
   playing_ = true;
-  playingClip_ = clip;
   position_ = 0;
   length_ = *length;
   startFrame_ = engine().time().frameCount;

@@ -77,7 +77,6 @@ class AudioSource : public Component {
   void advance(float dt, std::uint64_t frame);
 
   bool playing_ = false;
-  std::string playingClip_;
   double position_ = 0;
   double length_ = 0;
   std::uint64_t startFrame_ = 0;

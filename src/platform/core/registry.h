@@ -77,6 +77,13 @@ struct FieldTraits;
 template <class E>
 struct EnumNames;
 
+// An enumeration value's level-file name, "?" for a value without one.
+template <class E>
+const char* enumName(E e) {
+  const auto i = static_cast<std::size_t>(e);
+  return i < std::size(EnumNames<E>::names) ? EnumNames<E>::names[i] : "?";
+}
+
 template <class T>
 concept DescribedRecord = requires {
   T::kRecordName;

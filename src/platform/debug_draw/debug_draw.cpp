@@ -4,20 +4,6 @@
 
 namespace platform {
 
-const char* debugShapeKindName(DebugShapeKind k) {
-  switch (k) {
-    case DebugShapeKind::Sphere:
-      return "sphere";
-    case DebugShapeKind::WireSphere:
-      return "wiresphere";
-    case DebugShapeKind::Line:
-      return "line";
-    case DebugShapeKind::WireBox:
-      return "wirebox";
-  }
-  return "?";
-}
-
 void DebugDraw::setEnabled(bool enabled) {
   enabled_ = enabled;
   if (!enabled_) shapes_.clear();

@@ -13,7 +13,6 @@ namespace platform {
 class Engine;
 
 enum class DebugShapeKind { Sphere, WireSphere, Line, WireBox };
-const char* debugShapeKindName(DebugShapeKind k);
 
 struct DebugShape {
   DebugShapeKind kind = DebugShapeKind::Line;

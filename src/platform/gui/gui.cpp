@@ -6,31 +6,9 @@
 
 namespace platform {
 
-const char* textAnchorName(TextAnchor a) {
-  const auto i = static_cast<std::size_t>(a);
-  return i < std::size(EnumNames<TextAnchor>::names) ? EnumNames<TextAnchor>::names[i] : "?";
-}
+const char* textAnchorName(TextAnchor a) { return enumName(a); }
 
-const char* fontStyleName(FontStyle s) {
-  const auto i = static_cast<std::size_t>(s);
-  return i < std::size(EnumNames<FontStyle>::names) ? EnumNames<FontStyle>::names[i] : "?";
-}
-
-const char* eventTypeName(EventType t) {
-  switch (t) {
-    case EventType::Layout:
-      return "Layout";
-    case EventType::MouseDown:
-      return "MouseDown";
-    case EventType::MouseUp:
-      return "MouseUp";
-    case EventType::KeyDown:
-      return "KeyDown";
-    case EventType::Repaint:
-      return "Repaint";
-  }
-  return "?";
-}
+const char* fontStyleName(FontStyle s) { return enumName(s); }
 
 const char* guiElementKindName(GuiElementKind k) {
   switch (k) {

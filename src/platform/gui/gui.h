@@ -26,7 +26,6 @@ class Engine;
 class Component;
 
 enum class EventType { Layout, MouseDown, MouseUp, KeyDown, Repaint };
-const char* eventTypeName(EventType t);
 
 enum class GuiElementKind { Label, Box, Button, ImageButton, Texture };
 const char* guiElementKindName(GuiElementKind k);

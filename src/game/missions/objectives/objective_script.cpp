@@ -22,18 +22,12 @@ ObjectiveScriptBase::Slot ObjectiveScriptBase::slot(int i) {
 }
 
 void ObjectiveScriptBase::start() {
-  keys_.clear();
-  for (GameObject* o : engine().findAllWithTag(kObjectiveTag)) keys_.push_back(o->ref());
-  maxKeys_ = static_cast<int>(keys_.size());
+  maxKeys_ = static_cast<int>(engine().findAllWithTag(kObjectiveTag).size());
 }
 
 void ObjectiveScriptBase::update() {
-  GameObject& view = gameObject();
-  std::optional<platform::RaycastHit> hit;
-  if (auto* physics = engine().system<platform::PhysicsSystem>())
-    hit = physics->raycast(view.position(), view.forward(), kObjectiveReach);
-  GameObject* item = hit ? hit->object.get() : nullptr;
-  if (!item || !item->compareTag(kObjectiveTag)) {
+  GameObject* item = lookedAtObjective(engine(), gameObject(), kObjectiveReach);
+  if (!item) {
     looking_ = false;
     return;
   }

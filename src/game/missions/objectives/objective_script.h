@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/missions/mission_names.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
@@ -35,8 +36,6 @@ struct ObjectiveMember {
   std::array<ObjectiveSwitch, 3> completion;  // declaration order = switching order
 };
 
-inline constexpr const char* kObjectiveTag = "Objective";
-inline constexpr const char* kUseButton = "Use";
 inline constexpr float kObjectiveReach = 5.0f;
 inline constexpr float kWaitForObjSeconds = 1.0f;
 
@@ -120,7 +119,6 @@ class ObjectiveScriptBase : public platform::Component {
   const ObjectiveMember& member_;
   bool looking_ = false;
   int collectedKeys_ = 0;
-  std::vector<platform::ObjectRef> keys_;
   int maxKeys_ = 0;
   bool keyCollected_ = false;
   bool once_ = false;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/missions/mission_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -20,19 +21,16 @@ void FuseRaycast::describe(platform::ClassBuilder<FuseRaycast>& b) {
 
 void FuseRaycast::update() {
   GameObject& view = gameObject();
-  std::optional<platform::RaycastHit> hit;
-  if (auto* physics = engine().system<platform::PhysicsSystem>())
-    hit = physics->raycast(view.position(), view.forward(), kFuseReach);
-  GameObject* fuse = hit ? hit->object.get() : nullptr;
+  GameObject* fuse = lookedAtObjective(engine(), view, kFuseReach);
   GameObject* icon = handIconObject.get();
-  if (!fuse || !fuse->compareTag("Objective")) {
+  if (!fuse) {
     if (icon) icon->setActive(false);
     looking_ = false;
     return;
   }
   if (icon) icon->setActive(true);
   looking_ = true;
-  if (!engine().input().buttonHeld("Use")) return;
+  if (!engine().input().buttonHeld(kUseButton)) return;
   if (!fuseSound.empty()) platform::playClipAtPoint(engine(), fuseSound, view.position());
   engine().destroy(*fuse);
   if (icon) icon->setActive(false);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "game/missions/mission_names.h"
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -26,7 +27,6 @@ struct PickupMember {
   const char* tag;         // the tag its scene object bears, for the level data
 };
 
-inline constexpr const char* kPlayerTag = "Player";
 inline constexpr const char* kHappyTrigger = "IsHappy";
 
 inline constexpr PickupMember kAmmoCollect{"ammoSound", false, 1.0f, "AmmoMission", "Ammo"};

@@ -1,5 +1,6 @@
 #include "game/missions/scene_triggers/scene_effects.h"
 
+#include "game/missions/mission_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -8,9 +9,6 @@
 namespace game {
 
 namespace {
-
-constexpr std::string_view kUseButton = "Use";
-constexpr std::string_view kFireButton = "Fire";
 
 void setActive(const platform::ObjectRef& ref, bool active) {
   if (platform::GameObject* o = ref.get()) o->setActive(active);

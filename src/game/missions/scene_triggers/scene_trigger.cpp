@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/missions/mission_names.h"
 #include "game/missions/scene_triggers/scene_effects.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -9,8 +10,6 @@
 namespace game {
 
 namespace {
-
-constexpr std::string_view kUseButton = "Use";
 
 template <std::size_t... I>
 void registerMembers(platform::ClassRegistry& registry, std::index_sequence<I...>) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/missions/mission_names.h"
 #include "game/missions/texts/trigger_box.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -10,9 +11,6 @@
 namespace game {
 
 namespace {
-
-constexpr std::string_view kPlayerTag = "Player";
-constexpr std::string_view kUseButton = "Use";
 
 template <std::size_t... I>
 void registerMembers(platform::ClassRegistry& registry, std::index_sequence<I...>) {

@@ -3,14 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "game/missions/mission_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::string_view kPlayerTag = "Player";
 
 template <std::size_t... I>
 void registerMembers(platform::ClassRegistry& registry, std::index_sequence<I...>) {

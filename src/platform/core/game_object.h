@@ -145,4 +145,10 @@ T* GameObject::addComponent() {
   return static_cast<T*>(addComponent(std::unique_ptr<Component>(new T())));
 }
 
+// Switches the referenced object; a reference to a destroyed object does nothing, as the
+// level data's empty references do.
+inline void setActive(const ObjectRef& ref, bool active) {
+  if (GameObject* o = ref.get()) o->setActive(active);
+}
+
 }  // namespace platform

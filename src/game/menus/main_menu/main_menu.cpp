@@ -15,10 +15,6 @@ namespace {
 
 using platform::FieldUse;
 
-void setActive(const platform::ObjectRef& ref, bool active) {
-  if (platform::GameObject* o = ref.get()) o->setActive(active);
-}
-
 // The whole game running or held: the listener's volume and the time scale together.
 void setRunning(platform::Engine& engine, bool running) {
   platform::AudioListener::setVolume(engine, running ? 1.0f : 0.0f);

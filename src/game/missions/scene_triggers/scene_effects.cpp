@@ -8,13 +8,7 @@
 
 namespace game {
 
-namespace {
-
-void setActive(const platform::ObjectRef& ref, bool active) {
-  if (platform::GameObject* o = ref.get()) o->setActive(active);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- Flashlight -------------------------------------------------------------------------
 

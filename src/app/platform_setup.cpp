@@ -5,6 +5,7 @@
 #include "game/register_game_classes.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
@@ -21,6 +22,7 @@
 namespace app {
 
 void registerAllClasses(platform::ClassRegistry& registry) {
+  platform::registerCameraClass(registry);
   platform::registerUiClasses(registry);
   platform::registerAnimationClasses(registry);
   platform::registerAudioClasses(registry);

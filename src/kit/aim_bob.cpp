@@ -1,0 +1,31 @@
+#include "kit/aim_bob.h"
+
+#include "kit/input_state.h"
+
+namespace kit {
+
+void AimBob::describe(platform::ClassBuilder<AimBob>& b) {
+  b.field("input", &AimBob::input)
+      .field("posBobAmtX", &AimBob::posBobAmtX)
+      .field("posBobAmtY", &AimBob::posBobAmtY)
+      .field("angleBobAmtX", &AimBob::angleBobAmtX)
+      .field("angleBobAmtY", &AimBob::angleBobAmtY)
+      .field("angleBobAmtZ", &AimBob::angleBobAmtZ)
+      .field("sprintStrafeRoll", &AimBob::sprintStrafeRoll)
+      .field("walkStrafeRoll", &AimBob::walkStrafeRoll)
+      .field("lookRoll", &AimBob::lookRoll)
+      .field("slowMoLookRoll", &AimBob::slowMoLookRoll)
+      .field("swimLookRoll", &AimBob::swimLookRoll)
+      .field("rollReturnSpeed", &AimBob::rollReturnSpeed)
+      .field("rollReturnSpeedSwim", &AimBob::rollReturnSpeedSwim)
+      .field("sideAmount", &AimBob::sideAmount)
+      .field("raiseAmount", &AimBob::raiseAmount)
+      .field("offsetSmoothing", &AimBob::offsetSmoothing)
+      .field("landBob", &AimBob::landBob)
+      .field("sideOffset", &AimBob::sideOffset)
+      .field("raiseOffset", &AimBob::raiseOffset);
+}
+
+void AimBob::update() {}
+
+}  // namespace kit

@@ -1,0 +1,56 @@
+#pragma once
+// "PlayerArsenal": the player's weapons, on the weapon object (a child of the main camera, so
+// the weapons turn with the view). The weapons are the WeaponState components of its child
+// objects, in child order; the current one's object is active, the others inactive.
+// "NextWeapon" switches to the next weapon; a new weapon cannot fire until its `readyTime`
+// after the switch. "Grenade" throws an off-hand grenade (while `offhandThrowActive` the
+// current weapon does not fire).
+//
+// Shots are rays from the view object (the weapon object's parent unless set) and name the
+// owner (the player object) as the one who fired.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/registry.h"
+
+namespace kit {
+
+class InputState;
+class PlayerVitals;
+class WeaponState;
+
+class PlayerArsenal final : public platform::Component {
+ public:
+  // ---- references and settings (level data) ----
+  platform::Ref<InputState> input;
+  platform::Ref<PlayerVitals> vitals;
+  platform::ObjectRef owner;       // the player object: who fires
+  platform::ObjectRef viewObject;  // where shots start and which way they go
+  int startWeapon = 0;             // index among the weapons
+  int grenades = 3;
+  float grenadeFuse = 1.5f;      // seconds from the throw to the blast
+  float grenadeRange = 12.0f;    // how far in front of the view it lands, at most
+  float grenadeRadius = 5.0f;    // blast radius
+  float grenadeDamage = 120.0f;  // at the centre, falling off to 0 at the radius
+  float throwTime = 0.6f;        // seconds the off-hand throw keeps the weapon down
+
+  // ---- state ----
+  std::vector<platform::Ref<WeaponState>> weapons;
+  int currentWeapon = 0;
+  platform::Ref<WeaponState> current;  // the current weapon behaviour
+  float switchTime = -100;             // game time of the last weapon switch
+  bool offhandThrowActive = false;
+
+  void start() override;
+  void update() override;
+  static void describe(platform::ClassBuilder<PlayerArsenal>& b);
+
+  // Makes weapon `index` current (its object active, the others inactive).
+  void selectWeapon(int index);
+  // Gives ammunition to the weapon with this name (pick-ups), returns whether one took it.
+  bool addAmmo(const std::string& weaponName, int rounds);
+};
+
+}  // namespace kit

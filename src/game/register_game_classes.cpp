@@ -1,5 +1,6 @@
 #include "game/register_game_classes.h"
 
+#include "game/camera/camera_control.h"
 #include "game/menus/campaign/campaign_menu.h"
 #include "game/menus/main_menu/main_menu.h"
 #include "game/missions/objectives/register_objectives.h"
@@ -25,6 +26,7 @@ void registerGameClasses(platform::ClassRegistry& registry) {
   registerDefendZoneClasses(registry);
   registerTextTriggerClasses(registry);
   registerSceneTriggerClasses(registry);
+  registerCameraClasses(registry);
 }
 
 }  // namespace game

@@ -47,10 +47,12 @@ void Engine::runFrame(double unscaledSeconds) {
   log_.setStamp(time_.frameCount, time_.time);
   routines_.setNow(time_.frameCount, time_.time);
 
+  phase(FramePhase::Input);
   // 0. input: fixed for the whole frame, physics contact handlers included
   input_.beginFrame(time_.frameCount, time_.time);
 
   // 2. physics steps
+  phase(FramePhase::Physics);
   if (time_.deltaTime > 0) {
     while (time_.fixedTime + Time::kFixedDeltaTime <= time_.time + kStepSlack) {
       time_.fixedTime += Time::kFixedDeltaTime;
@@ -59,18 +61,25 @@ void Engine::runFrame(double unscaledSeconds) {
   }
 
   // 3. start, then frame update
+  phase(FramePhase::Updates);
   runStarts();
   runUpdates(false);
   // 4. timed routines
+  phase(FramePhase::Routines);
   routines_.resumeDue();
   // 5. animation
+  phase(FramePhase::Animation);
   for (const auto& s : systems_) s->animate(time_.deltaTime);
   // 6. late update
+  phase(FramePhase::LateUpdate);
   runUpdates(true);
   // 7. GUI
+  phase(FramePhase::Gui);
   for (const auto& s : systems_) s->gui();
   // 8. end of frame
+  phase(FramePhase::EndOfFrame);
   endOfFrame();
+  phase(FramePhase::Done);
 }
 
 void Engine::setTimeScale(float scale) {

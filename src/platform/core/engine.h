@@ -45,12 +45,28 @@ struct EngineConfig {
   const ClassRegistry* registry = nullptr;  // null: ClassRegistry::instance()
 };
 
+// The stages of Engine::runFrame, in their order; Done follows the last.
+enum class FramePhase {
+  Input,
+  Physics,
+  Updates,
+  Routines,
+  Animation,
+  LateUpdate,
+  Gui,
+  EndOfFrame,
+  Done
+};
+
 // What the headless runner writes on its timeline besides log lines.
 struct EngineObserver {
   std::function<void(const std::string& scene, int buildIndex)> sceneLoaded;
   std::function<void(float timeScale)> timeScaleChanged;
   // Objects switched active or inactive by game code (not by scene loading).
   std::function<void(const GameObject&, bool active)> activeChanged;
+  // Each stage of a frame as it begins, so that a front-end with a clock can time them
+  // (the engine itself reads none).
+  std::function<void(FramePhase)> phaseBegan;
 };
 
 class Engine {
@@ -176,6 +192,9 @@ class Engine {
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void queueStart(Component& c);
+  void phase(FramePhase p) {
+    if (observer_.phaseBegan) observer_.phaseBegan(p);
+  }
   void runStarts();
   void runUpdates(bool late);
   void endOfFrame();

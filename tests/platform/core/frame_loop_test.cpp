@@ -57,6 +57,29 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
                                          "animate", "a.late", "gui", "end"}));
 }
 
+// A front-end times the stages by the marks the observer gets: each mark must come just
+// before the work of its stage, so that the time up to the next mark is that stage's.
+TEST(FrameLoop, PhaseMarksBracketTheWorkOfEachStage) {
+  std::vector<std::string> j;
+  Engine e;
+  e.addSystem(std::make_unique<PhaseSystem>(j));
+  e.beginSceneBuild();
+  auto* r = e.createObject("A").addComponent<RoutineProbe>();
+  r->label = "a";
+  r->journal = &j;
+  e.endSceneBuild();
+  const char* names[] = {"[input]", "[physics]", "[updates]", "[routines]", "[animation]",
+                         "[late]",  "[gui]",     "[end]",     "[done]"};
+  e.observer().phaseBegan = [&](FramePhase p) { j.push_back(names[static_cast<int>(p)]); };
+  e.runFrame(0.025);
+  j.clear();
+  e.runFrame(0.025);
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"[input]", "[physics]", "physics", "[updates]", "a.update",
+                                      "[routines]", "a.routine", "[animation]", "animate", "[late]",
+                                      "a.late", "[gui]", "gui", "[end]", "end", "[done]"}));
+}
+
 TEST(FrameLoop, FrameTimeIsCappedAndScaled) {
   Engine e;
   e.runFrame(1.0);  // a long hitch counts as 1/3 s

@@ -24,6 +24,13 @@ class Engine;
 // advertiser filled it ("" when no ad was available).
 using RewardedCallback = std::function<void(bool completed, const std::string& advertiser)>;
 
+// The ad in front of the game, for a front-end that draws it.
+struct AdOnScreen {
+  bool rewarded = false;  // a rewarded video, else an interstitial
+  std::string advertiser;
+  float secondsLeft = 0;  // until it closes by itself
+};
+
 class AdsService {
  public:
   virtual ~AdsService() = default;
@@ -39,6 +46,13 @@ class AdsService {
   // The user's answer to the consent prompt; kept in the preference store.
   virtual void setUserConsent(bool granted) = 0;
   virtual bool userConsent() const = 0;
+
+  // ---- the viewer's side (the window draws the ad and its close button) ----
+  virtual std::optional<AdOnScreen> onScreen() const = 0;
+  // The viewer closes the ad on screen: an interstitial closes, a rewarded video closes
+  // unwatched (completed = false). The answer comes as for any close, from the end of the
+  // next frame. False when no ad is on screen.
+  virtual bool closeOnScreen() = 0;
 };
 
 struct AdsSettings {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -65,13 +66,30 @@ class StandInAds final : public EngineSystem, public AdsService {
   }
   bool userConsent() const override { return engine_.prefs().getInt(kAdsConsentKey, 0) == 1; }
 
+  std::optional<AdOnScreen> onScreen() const override {
+    const Pending* shown = shownAd();
+    if (!shown) return std::nullopt;
+    const double left = std::max(0.0, static_cast<double>(shown->seconds) - shown->elapsed);
+    return AdOnScreen{shown->kind == Kind::Rewarded, shown->advertiser, static_cast<float>(left)};
+  }
+
+  bool closeOnScreen() override {
+    Pending* shown = shownAd();
+    if (!shown || shown->closedByViewer) return false;
+    shown->closedByViewer = true;
+    shown->completed = false;
+    say(std::string(shown->kind == Kind::Rewarded ? "ads rewarded video" : "ads interstitial") +
+        " closed by the viewer");
+    return true;
+  }
+
   void endOfFrame() override {
     const Time& t = engine_.time();
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
       if (it->requestFrame < t.frameCount) {
         it->elapsed += t.unscaledDeltaTime;
-        if (it->elapsed + 1e-7 >= static_cast<double>(it->seconds)) {
+        if (it->closedByViewer || it->elapsed + 1e-7 >= static_cast<double>(it->seconds)) {
           due.push_back(std::move(*it));
           it = pending_.erase(it);
           continue;
@@ -93,7 +111,18 @@ class StandInAds final : public EngineSystem, public AdsService {
     RewardedCallback onClosed;
     std::uint64_t requestFrame = 0;
     double elapsed = 0;
+    bool closedByViewer = false;
   };
+
+  // The filled request still playing; one at most, since a second is refused meanwhile.
+  template <class List>
+  static auto shownIn(List& pending) -> decltype(&pending.front()) {
+    for (auto& p : pending)
+      if (!p.advertiser.empty()) return &p;
+    return nullptr;
+  }
+  Pending* shownAd() { return shownIn(pending_); }
+  const Pending* shownAd() const { return shownIn(pending_); }
 
   void queue(Pending p) {
     p.requestFrame = engine_.time().frameCount;

@@ -148,6 +148,61 @@ TEST_F(AdsTest, RequestsBeforeInitialiseOrDuringAnotherAdAreUnavailable) {
   EXPECT_TRUE(closed[2].completed);
 }
 
+// What the window draws over the game: the ad playing, its time left, and the viewer's
+// close button, answered like any close from the end of the next frame.
+TEST_F(AdsTest, TheAdOnScreenCountsDownAndTheViewerMayCloseIt) {
+  platform::AdsSettings s;
+  s.videoSeconds = 1;
+  s.interstitialSeconds = 2;
+  s.advertisers = {"Net"};
+  platform::AdsService& ads = install(s);
+  ads.initialize();
+  EXPECT_FALSE(ads.onScreen());
+  EXPECT_FALSE(ads.closeOnScreen()) << "nothing to close";
+
+  ads.showInterstitial();
+  auto shown = ads.onScreen();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->rewarded);
+  EXPECT_EQ(shown->advertiser, "Net");
+  EXPECT_FLOAT_EQ(shown->secondsLeft, 2);
+  frames(30);
+  ASSERT_TRUE(ads.onScreen());
+  EXPECT_NEAR(ads.onScreen()->secondsLeft, 1.5f, 1e-5f);
+  EXPECT_TRUE(ads.closeOnScreen());
+  EXPECT_FALSE(ads.closeOnScreen()) << "one close per ad";
+  EXPECT_TRUE(ads.onScreen()) << "closed from the next frame's end, not inside the call";
+  frames(1);
+  EXPECT_FALSE(ads.onScreen());
+
+  // A rewarded video closed a quarter of the way through is not completed.
+  std::vector<Closed> closed;
+  ads.showRewardedVideo(recordInto(closed));
+  ASSERT_TRUE(ads.onScreen());
+  EXPECT_TRUE(ads.onScreen()->rewarded);
+  frames(15);
+  EXPECT_NEAR(ads.onScreen()->secondsLeft, 0.75f, 1e-5f);
+  EXPECT_TRUE(ads.closeOnScreen());
+  EXPECT_TRUE(closed.empty());
+  frames(1);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_FALSE(closed[0].completed);
+  EXPECT_EQ(closed[0].advertiser, "Net");
+  EXPECT_EQ(closed[0].frame, 47u);
+  EXPECT_FALSE(ads.onScreen());
+  EXPECT_EQ(lines.back(), "ads rewarded video completed=false advertiser=Net");
+  EXPECT_EQ(lines[lines.size() - 2], "ads rewarded video closed by the viewer");
+
+  // An unfilled request never reaches the screen.
+  platform::Engine other;
+  platform::AdsSettings none;
+  none.available = false;
+  platform::AdsService& empty = platform::installAds(other, none);
+  empty.initialize();
+  empty.showRewardedVideo([](bool, const std::string&) {});
+  EXPECT_FALSE(empty.onScreen());
+}
+
 TEST_F(AdsTest, ACallbackMayAskForTheNextVideo) {
   platform::AdsSettings s;
   s.videoSeconds = 0;

@@ -1,14 +1,31 @@
 #pragma once
-// Keyboard and mouse of the window onto the game's touch-input layer, through a
-// ScriptedInput source: E or the right mouse button hold "Use", the left button fires
-// ("Fire") unless it lands on a GUI control, every left click is also a pointer press and
-// release at GUI pixels, P / Escape / Tab / Return / Space are key taps, the wheel is the
-// "Mouse Scroll Wheel" axis. WASD, the arrow keys and dragging make the walker's intent.
+// The window's keyboard, mouse and touch onto the game's touch-input layer, through a
+// ScriptedInput source (docs/desktop.md lists every key):
+//   - held keys and mouse buttons hold the named buttons the player reads ("Use", "Fire",
+//     "Aim", "Jump", "Crouch", ...); several may hold one button, which stays held until the
+//     last lets go;
+//   - WASD and the on-screen stick make the "Horizontal" and "Vertical" axes; mouse motion
+//     while the cursor is captured, a touch drag on the view and the Left / Right keys make
+//     "Look X" and "Look Y" in degrees for the frame (0 in a frame without any); the wheel
+//     makes "Mouse Scroll Wheel", 0.1 a notch for the frame of the turn;
+//   - P, Escape, Tab, Return and Space are key taps (the GUI's key passes);
+//   - a press on the consent dialog or the ad on screen is theirs alone; while a level is
+//     played, presses on the on-screen stick and buttons are theirs; a press on a GUI control
+//     is a pointer press and release at GUI pixels; a click on the view of a level captures
+//     the mouse (the game's cursor lock), a touch there looks round.
+// The mouse is captured while the game's cursor is locked and a level is played; an Escape
+// the game does not answer with a pause frees it.
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "desktop/gui_layout.h"
-#include "desktop/walker.h"
+#include "desktop/touch_controls.h"
 
 union SDL_Event;
 
@@ -19,41 +36,101 @@ class ScriptedInput;
 
 namespace desktop {
 
+// What the input needs to know of the window in the frame on screen.
+struct WindowView {
+  float width = 1280, height = 720;  // the window's size in its own coordinates
+  GuiScale gui;                      // window coordinates to GUI pixels
+};
+
+// Who holds each named button: it goes down with its first holder and up with its last.
+class ButtonHolds {
+ public:
+  void set(std::string_view button, int holder, bool held, platform::ScriptedInput& out);
+  void releaseAll(platform::ScriptedInput& out);
+  bool held(std::string_view button) const;
+
+ private:
+  std::map<std::string, std::set<int>, std::less<>> holders_;
+};
+
+enum class WindowKey { Help, Stats, DebugShapes };
+
+// The controls as the help panel (F1) lists them: what to press, and what it does.
+struct ControlHelp {
+  const char* input;
+  const char* does;
+};
+const std::vector<ControlHelp>& controlsHelp();
+
 class DesktopInput {
  public:
   // Installs its source as the engine's input source.
   explicit DesktopInput(platform::Engine& engine);
+  ~DesktopInput();
 
-  // One window event. `scale` maps window pixels to GUI pixels.
-  void handle(const SDL_Event& event, const GuiScale& scale);
-  // Once per frame before it runs: the wheel settles back to 0, and the held keys and the
-  // drag since the last call become the walker's intent for `seconds`.
-  WalkIntent beforeFrame(float seconds);
+  void handle(const SDL_Event& event, const WindowView& view);
+  // Once before each frame: the axes for it from what is held and what moved since the last
+  // call; `seconds` of real time turn the view for a held Left or Right key.
+  void beforeFrame(float seconds);
+  // Once after each frame: an Escape that did not pause a level being played frees the
+  // cursor, as a desktop player expects.
+  void afterFrame();
 
-  bool quit() const { return quit_; }
-  bool debugToggled() {
-    const bool t = debugToggled_;
-    debugToggled_ = false;
-    return t;
-  }
+  // A level is being played: a player in the scene, the game running, nothing in front.
+  bool playing() const;
+  // The consent dialog or an ad is in front of the game and takes every press.
+  bool overlayUp() const;
+  // The mouse should be captured (relative motion, no cursor).
+  bool wantsCapture() const;
+
+  // For drawing: where the pointer is (window coordinates), the stick's knob while it is held,
+  // whether an on-screen button is held, and the overlay button being pressed ("" if none).
   float mouseX() const { return mouseX_; }
   float mouseY() const { return mouseY_; }
-  bool leftHeld() const { return leftHeld_; }
+  bool leftHeld() const { return mouse_.has_value(); }
+  std::optional<Vec2> stickKnob() const;
+  bool held(std::string_view button) const { return holds_.held(button); }
+  std::string_view pressedOverlay() const;
+
+  bool quit() const { return quit_; }
+  // Whether the key was pressed since the last call.
+  bool toggled(WindowKey key);
 
  private:
-  void setUse(bool key, bool mouse);
+  // What a press (the left mouse button or one finger) went to.
+  struct Press {
+    enum class Kind { Overlay, Stick, Button, Gui, Look, None } kind = Kind::None;
+    int holder = 0;
+    std::string target;  // the overlay button or the touch button
+    Vec2 last;           // window coordinates
+  };
+
+  // "close" (the ad's), "accept", "terms", "privacy" (the consent dialog's), or "".
+  std::string overlayButtonAt(float x, float y, const WindowView& view) const;
+  Press beginPress(float x, float y, int holder, bool finger, const WindowView& view);
+  void movePress(Press& p, float x, float y, const WindowView& view);
+  void endPress(const Press& p, float x, float y, const WindowView& view);
+  void key(const SDL_Event& event, bool down);
+  void releaseEverything();
 
   platform::Engine& engine_;
   std::shared_ptr<platform::ScriptedInput> source_;
-  bool useKey_ = false, useMouse_ = false;
-  bool fireHeld_ = false;
-  bool leftHeld_ = false, dragging_ = false;
-  float mouseX_ = 0, mouseY_ = 0;
-  float dragYaw_ = 0;
+  ButtonHolds holds_;
+  std::set<int> movementKeys_;  // scancodes of held movement and turning keys
+  std::optional<Press> mouse_;  // the left button's press
+  std::map<long long, Press> fingers_;
+  int nextFinger_ = 0;
+  std::optional<int> stickHolder_;
+  Vec2 stick_, stickKnob_;
+  float lookX_ = 0, lookY_ = 0;
+  bool lookSent_ = false;
   float wheel_ = 0;
-  bool wheelSet_ = false;
+  bool wheelSent_ = false;
+  float sentH_ = 0, sentV_ = 0;
+  float mouseX_ = 0, mouseY_ = 0;
+  bool escapeTapped_ = false;
   bool quit_ = false;
-  bool debugToggled_ = false;
+  std::set<WindowKey> toggled_;
 };
 
 }  // namespace desktop

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gui/gui_system.h"
+
 namespace desktop {
 
 GuiScale::GuiScale(float guiWidth, float guiHeight, float windowWidth, float windowHeight)
@@ -19,6 +21,10 @@ Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor ancho
   const float spareX = rect.width - size.x, spareY = rect.height - size.y;
   return {rect.x + spareX * 0.5f * static_cast<float>(column),
           rect.y + spareY * 0.5f * static_cast<float>(row)};
+}
+
+const std::vector<platform::UiElement>& visibleUi(const platform::GuiSystem& gui) {
+  return gui.lastUi();
 }
 
 bool overGuiControl(const std::vector<platform::GuiElement>& repaint,

@@ -5,11 +5,15 @@
 
 #include <vector>
 
-#include "desktop/scene_view.h"
+#include "desktop/view_math.h"
 #include "platform/core/math.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_style.h"
 #include "platform/ui/ui.h"
+
+namespace platform {
+class GuiSystem;
+}  // namespace platform
 
 namespace desktop {
 
@@ -24,6 +28,10 @@ struct GuiScale {
 
 // Top-left corner of a text block of `size` placed in `rect` by `anchor`.
 Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor);
+
+// The retained controls on screen at the last repaint, in drawing order: the one place the
+// window reads them.
+const std::vector<platform::UiElement>& visibleUi(const platform::GuiSystem& gui);
 
 // A point (GUI pixels) on something that takes a press: an immediate-mode button of the last
 // repaint, or a retained button, slider or image (a panel swallows presses).

@@ -1,13 +1,13 @@
 // `missions-window`: the game in a desktop window. The engine is set up exactly as for a
-// headless run; the window drives its frames on real time, draws the scene, the debug
-// shapes and the GUI with Dear ImGui, and feeds keyboard and mouse to the touch-input layer.
+// headless run; the window drives its frames on real time at a steady 60 a second, draws the
+// scene from its main camera with OpenGL and a depth buffer, the game's GUI, the
+// phone-style controls and the services' screens with Dear ImGui, and feeds keyboard, mouse
+// and touch to the touch-input layer.
 
-#include <GL/gl.h>
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -16,19 +16,26 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/platform_setup.h"
+#include "desktop/camera_choice.h"
 #include "desktop/desktop_input.h"
-#include "desktop/gui_layout.h"
-#include "desktop/renderer.h"
-#include "desktop/scene_view.h"
+#include "desktop/frame_timing.h"
+#include "desktop/gui_renderer.h"
+#include "desktop/overlays.h"
+#include "desktop/scene_draw_list.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/sdl_window.h"
 #include "desktop/walker.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/services/ads.h"
+#include "platform/services/consent_dialog.h"
 
 namespace {
 
@@ -39,74 +46,47 @@ struct Options {
   std::string size = "1280x720";
   std::int64_t frames = 0;  // 0: until the window closes or the game quits
   std::string screenshot;
+  std::vector<std::string> clicks;
   bool debug = false;
+  bool stats = false;
 };
 
-// The back buffer as a PNG, top row first.
-bool writeScreenshot(const std::string& file, int width, int height) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  std::vector<unsigned char> flipped(pixels.size());
-  for (int y = 0; y < height; ++y)
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
-                flipped.begin() + static_cast<std::ptrdiff_t>(row * y));
-  // Opaque: what the window shows, whatever alpha the blending left behind.
-  for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  return stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+// "FRAME:X,Y": a left click at window coordinates before that frame (1 is the first).
+struct Click {
+  std::int64_t frame = 0;
+  int x = 0, y = 0;
+};
+
+std::optional<Click> parseClick(const std::string& text) {
+  Click c;
+  char tail = 0;
+  long long frame = 0;
+  if (std::sscanf(text.c_str(), "%lld:%d,%d%c", &frame, &c.x, &c.y, &tail) != 3 || frame < 1)
+    return std::nullopt;
+  c.frame = frame;
+  return c;
 }
 
-class Window {
- public:
-  ~Window() {
-    if (imgui_) {
-      ImGui_ImplOpenGL3_Shutdown();
-      ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext();
-    }
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdl_) SDL_Quit();
+// The click goes through SDL's queue like a real one.
+void pushClick(SDL_Window* window, const Click& c) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = c.x;
+    e.button.y = c.y;
+    SDL_PushEvent(&e);
   }
+}
 
-  bool open(int width, int height, const std::string& title) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
-    sdl_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!window_) return fail("SDL_CreateWindow");
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return fail("SDL_GL_CreateContext");
-    SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(1);
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    imgui_ = true;
-    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's working folder
-    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    return true;
-  }
-
-  SDL_Window* sdl() const { return window_; }
-
- private:
-  bool fail(const char* what) {
-    std::cerr << "missions-window: " << what << ": " << SDL_GetError() << '\n';
-    return false;
-  }
-  bool sdl_ = false;
-  bool imgui_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-};
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -124,7 +104,10 @@ int main(int argc, char** argv) {
                         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file")
       ->needs(framesOpt);
-  cli.add_flag("--debug", o.debug, "Start with the debug shapes on (F3 toggles them)");
+  cli.add_option("--click", o.clicks,
+                 "FRAME:X,Y: a left click at window coordinates before that frame (repeatable)");
+  cli.add_flag("--debug", o.debug, "Start with the debug shapes on (F4 toggles them)");
+  cli.add_flag("--stats", o.stats, "Start with the frame costs shown (F3 toggles them)");
   CLI11_PARSE(cli, argc, argv);
 
   int width = 0, height = 0;
@@ -132,6 +115,16 @@ int main(int argc, char** argv) {
     std::cerr << "missions-window: --size expects WIDTHxHEIGHT (like 1280x720), found \"" << o.size
               << "\"\n";
     return 2;
+  }
+  std::vector<Click> clicks;
+  for (const std::string& text : o.clicks) {
+    auto c = parseClick(text);
+    if (!c) {
+      std::cerr << "missions-window: --click expects FRAME:X,Y (like 30:640,500), found \"" << text
+                << "\"\n";
+      return 2;
+    }
+    clicks.push_back(*c);
   }
 
   platform::level::LevelError levelError;
@@ -163,10 +156,25 @@ int main(int argc, char** argv) {
   platform::GuiSystem& gui = platform::guiSystem(engine);
   gui.debugDraw().setEnabled(o.debug);
 
-  Window window;
+  desktop::Window window;
   if (!window.open(width, height, "missions — " + scene)) return 1;
-  desktop::Renderer renderer(textures);
+  const desktop::Fonts fonts;
+  desktop::GuiRenderer guiRenderer(textures, fonts);
+  std::optional<desktop::SceneRenderer> sceneRenderer;
+  try {
+    sceneRenderer.emplace();
+  } catch (const std::exception& e) {
+    std::cerr << "missions-window: " << e.what() << '\n';
+    return 1;
+  }
   desktop::DesktopInput input(engine);
+
+  desktop::FrameStats stats;
+  desktop::FramePacer pacer(window.vsync());
+  const Clock::time_point started = Clock::now();
+  engine.observer().phaseBegan = [&](platform::FramePhase p) {
+    stats.engineMark(p, secondsSince(started));
+  };
 
   std::string error;
   if (!engine.loadSceneNow(scene, &error)) {
@@ -177,75 +185,117 @@ int main(int argc, char** argv) {
   // A scene without a player is looked at from a camera the person moves freely.
   std::optional<desktop::Camera> freeCamera;
   std::string freeCameraScene;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
+  bool thirdPerson = false, showStats = o.stats, showHelp = false, captured = false;
+  double lastStart = -1;
   std::int64_t frame = 0;
   bool shot = false;
   for (;;) {
-    int drawW = 0, drawH = 0;
-    SDL_GL_GetDrawableSize(window.sdl(), &drawW, &drawH);
-    const desktop::GuiScale scale(static_cast<float>(gui.immediate().screenWidth()),
-                                  static_cast<float>(gui.immediate().screenHeight()),
-                                  static_cast<float>(drawW), static_cast<float>(drawH));
+    const double start = secondsSince(started);
+    const double measured = lastStart < 0 ? desktop::FramePacer::kPeriod : start - lastStart;
+    lastStart = start;
+    ++frame;
+
+    int winW = 0, winH = 0, drawW = 0, drawH = 0;
+    window.size(winW, winH);
+    window.drawableSize(drawW, drawH);
+    const auto w = static_cast<float>(winW), h = static_cast<float>(winH);
+    const desktop::WindowView view{
+        w, h,
+        desktop::GuiScale(static_cast<float>(gui.immediate().screenWidth()),
+                          static_cast<float>(gui.immediate().screenHeight()), w, h)};
+    for (const Click& c : clicks)
+      if (c.frame == frame) pushClick(window.sdl(), c);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
-      input.handle(event, scale);
+      input.handle(event, view);
     }
     if (input.quit()) break;
-    if (input.debugToggled()) gui.debugDraw().setEnabled(!gui.debugDraw().enabled());
+    if (input.toggled(desktop::WindowKey::DebugShapes))
+      gui.debugDraw().setEnabled(!gui.debugDraw().enabled());
+    if (input.toggled(desktop::WindowKey::Stats)) showStats = !showStats;
+    if (input.toggled(desktop::WindowKey::Help)) showHelp = !showHelp;
 
-    const Clock::time_point now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - last).count();
-    last = now;
-    // The walker moves in game time, so a paused game holds the player.
-    const float walkSeconds = static_cast<float>(std::min(seconds, 1.0 / 3.0)) * engine.timeScale();
-    const desktop::WalkIntent intent = input.beforeFrame(static_cast<float>(seconds));
+    input.beforeFrame(static_cast<float>(measured));
+    engine.runFrame(pacer.gameSeconds(measured));
+    input.afterFrame();
+
+    // The stand-in player moves on the frame's input, in the frame's game time.
+    double mark = secondsSince(started);
+    desktop::Camera camera = desktop::chooseCamera(engine, thirdPerson);
     if (platform::GameObject* player = desktop::findPlayer(engine)) {
-      desktop::walk(*player, intent, walkSeconds, engine.system<platform::PhysicsSystem>());
-    } else if (freeCamera && freeCameraScene == engine.sceneName()) {
-      desktop::fly(*freeCamera, intent, static_cast<float>(std::min(seconds, 1.0 / 3.0)));
-    }
-
-    engine.runFrame(seconds);
-
-    desktop::Camera camera = desktop::chooseCamera(engine);
-    if (camera.overview) {
+      desktop::walk(*player, engine.input(), engine.time().deltaTime,
+                    engine.system<platform::PhysicsSystem>());
+      if (camera.fromPlayer && engine.input().buttonDown("Camera")) thirdPerson = !thirdPerson;
+      camera = desktop::chooseCamera(engine, thirdPerson);
+    } else if (camera.overview) {
       if (!freeCamera || freeCameraScene != engine.sceneName()) {
         freeCamera = camera;
         freeCameraScene = engine.sceneName();
       }
+      desktop::fly(*freeCamera, engine.input(), static_cast<float>(std::min(measured, 1.0 / 3.0)));
       camera = *freeCamera;
     }
+    if (const bool capture = input.wantsCapture(); capture != captured) {
+      SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+      captured = capture;
+    }
+    double now = secondsSince(started);
+    stats.add(desktop::Stage::Walker, now - mark);
+    mark = now;
+
+    const desktop::DrawList drawList = desktop::buildDrawList(
+        engine, {camera.position, gui.debugDraw().enabled(), static_cast<float>(start)});
+    sceneRenderer->draw(drawList, camera, drawW, drawH);
+    now = secondsSince(started);
+    stats.add(desktop::Stage::DrawScene, now - mark);
+    mark = now;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const auto w = static_cast<float>(drawW), h = static_cast<float>(drawH);
-    renderer.drawScene(list, engine, camera, w, h, gui.debugDraw().enabled());
-    renderer.drawGui(list, engine, gui, w, h, input.mouseX(), input.mouseY(), input.leftHeld());
+    guiRenderer.draw(*ImGui::GetBackgroundDrawList(), engine, gui, w, h, input.mouseX(),
+                     input.mouseY(), input.leftHeld());
+    const desktop::OverlayFrame overlay{
+        ImGui::GetForegroundDrawList(), &fonts, w, h, input.mouseX(), input.mouseY(), start};
+    if (input.playing()) desktop::drawTouchControls(overlay, input);
+    auto* ads = platform::findAds(engine);
+    auto* consent = platform::findConsentDialog(engine);
+    if (auto ad = ads ? ads->onScreen() : std::nullopt) {
+      desktop::drawAd(overlay, *ad, input.pressedOverlay());
+    } else if (auto dialog = consent ? consent->dialog() : std::nullopt) {
+      desktop::drawConsentDialog(overlay, *dialog, input.pressedOverlay());
+    }
+    if (showHelp) desktop::drawHelp(overlay);
+    if (showStats)
+      desktop::drawFrameCosts(overlay, stats,
+                              {drawList.solid.size() + drawList.seeThrough.size(),
+                               drawList.meshes.size(), drawList.lines.size()},
+                              pacer.swapWaits());
     std::ostringstream status;
-    status << engine.sceneName() << "  ·  camera " << camera.source << "  ·  F3 debug "
-           << (gui.debugDraw().enabled() ? "on" : "off")
-           << "  ·  WASD walk, drag or arrows turn, E use, click fire";
-    renderer.drawStatus(list, status.str(), h);
+    status << engine.sceneName() << "  ·  camera " << camera.source << "  ·  "
+           << (captured ? "Escape frees the mouse" : "click the view to play") << "  ·  F1 help";
+    desktop::drawStatus(overlay, status.str());
     ImGui::Render();
-    glViewport(0, 0, drawW, drawH);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    now = secondsSince(started);
+    stats.add(desktop::Stage::DrawGui, now - mark);
+    mark = now;
 
-    ++frame;
     const bool done = (o.frames && frame >= o.frames) || engine.application().quitRequested();
     if (done && !o.screenshot.empty()) {
-      if (!writeScreenshot(o.screenshot, drawW, drawH)) {
+      if (!window.screenshot(o.screenshot)) {
         std::cerr << "missions-window: could not write " << o.screenshot << '\n';
         return 1;
       }
       shot = true;
     }
     SDL_GL_SwapWindow(window.sdl());
+    now = secondsSince(started);
+    const double sleep = pacer.sleepAfterSwap(now, now - mark);
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    stats.add(desktop::Stage::Present, secondsSince(started) - mark);
+    stats.endFrame(measured);
     if (done) break;
   }
   if (!o.screenshot.empty() && !shot) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 
@@ -14,13 +15,13 @@ namespace {
 
 Vec3 flat(const Vec3& v) { return platform::normalized(Vec3{v.x, 0, v.z}); }
 
-Vec3 stepFor(const Vec3& forward, const WalkIntent& intent, float seconds) {
+Vec3 stepFor(const Vec3& forward, const platform::Input& input, float speed, float seconds) {
   const Vec3 f = flat(forward);
   const Vec3 r{f.z, 0, -f.x};  // right of forward in the left-handed frame
-  Vec3 dir = f * intent.forward + r * intent.right;
+  Vec3 dir = f * input.axis("Vertical") + r * input.axis("Horizontal");
   const float len = platform::length(dir);
   if (len > 1) dir = dir / len;
-  return dir * (kWalkSpeed * seconds);
+  return dir * (speed * seconds);
 }
 
 // Something solid that is not the walker itself lies within `reach` along `dir`.
@@ -36,14 +37,29 @@ bool blocked(const platform::GameObject& body, const platform::PhysicsSystem& ph
   return false;
 }
 
+// The head's tilt in degrees, up negative (a turn about x looks down).
+float tiltOf(const platform::GameObject& head) {
+  float x = head.localRotation().eulerAngles().x;
+  if (x > 180) x -= 360;
+  return x;
+}
+
 }  // namespace
 
-void walk(platform::GameObject& body, const WalkIntent& intent, float seconds,
+void walk(platform::GameObject& body, const platform::Input& input, float seconds,
           const platform::PhysicsSystem* physics) {
-  if (intent.yawDegrees != 0)
-    body.setRotation(
-        platform::normalized(Quat::angleAxis(intent.yawDegrees, Vec3::up()) * body.rotation()));
-  const Vec3 step = stepFor(body.forward(), intent, seconds);
+  if (seconds <= 0) return;
+  if (const float yaw = input.axis("Look X"); yaw != 0)
+    body.setRotation(platform::normalized(Quat::angleAxis(yaw, Vec3::up()) * body.rotation()));
+  if (const float pitch = input.axis("Look Y"); pitch != 0) {
+    if (platform::GameObject* head = playerHead(body)) {
+      const Vec3 e = head->localRotation().eulerAngles();
+      const float tilt = std::clamp(tiltOf(*head) - pitch, -kHeadTilt, kHeadTilt);
+      head->setLocalRotation(Quat::euler(tilt, e.y, e.z));
+    }
+  }
+  const float speed = input.buttonHeld("Sprint") ? kSprintSpeed : kWalkSpeed;
+  const Vec3 step = stepFor(body.forward(), input, speed, seconds);
   if (platform::length(step) <= 0) return;
   if (!physics) {
     body.translate(step);
@@ -63,10 +79,10 @@ void walk(platform::GameObject& body, const WalkIntent& intent, float seconds,
   }
 }
 
-void fly(Camera& camera, const WalkIntent& intent, float seconds) {
+void fly(Camera& camera, const platform::Input& input, float seconds) {
   camera.rotation =
-      platform::normalized(Quat::angleAxis(intent.yawDegrees, Vec3::up()) * camera.rotation);
-  camera.position += stepFor(camera.rotation * Vec3::forward(), intent, seconds) * 2.0f;
+      platform::normalized(Quat::angleAxis(input.axis("Look X"), Vec3::up()) * camera.rotation);
+  camera.position += stepFor(camera.rotation * Vec3::forward(), input, kWalkSpeed * 2.0f, seconds);
 }
 
 }  // namespace desktop

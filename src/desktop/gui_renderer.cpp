@@ -1,6 +1,5 @@
-#include "desktop/renderer.h"
+#include "desktop/gui_renderer.h"
 
-#include <GL/gl.h>
 #include <imgui.h>
 #include <stb_image.h>
 
@@ -9,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "desktop/gl.h"
 #include "desktop/gui_layout.h"
+#include "desktop/imgui_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
@@ -20,50 +21,21 @@ namespace desktop {
 
 namespace {
 
-ImU32 toImColor(const Color& c) {
-  return ImGui::ColorConvertFloat4ToU32(
-      ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-             std::clamp(c.a, 0.0f, 1.0f)));
-}
-
 Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-ImVec2 im(const Vec2& v) { return {v.x, v.y}; }
-
-constexpr const char* kFontFiles[4] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
-};
-constexpr float kFontPixels = 32;
 constexpr float kDefaultFontSize = 14;  // GUI pixels, when a style leaves the size at 0
 
 }  // namespace
 
-Renderer::Renderer(std::filesystem::path textureFolder) : textureFolder_(std::move(textureFolder)) {
-  ImGuiIO& io = ImGui::GetIO();
-  // A scalable font where the machine has one; ImGui's own small bitmap font otherwise.
-  for (int i = 0; i < 4; ++i) {
-    std::error_code ec;
-    if (std::filesystem::exists(kFontFiles[i], ec))
-      fonts_[i] = io.Fonts->AddFontFromFileTTF(kFontFiles[i], kFontPixels);
-  }
-  if (!fonts_[0]) fonts_[0] = io.Fonts->AddFontDefault();
-}
+GuiRenderer::GuiRenderer(std::filesystem::path textureFolder, const Fonts& fonts)
+    : textureFolder_(std::move(textureFolder)), fonts_(fonts) {}
 
-Renderer::~Renderer() {
+GuiRenderer::~GuiRenderer() {
   for (auto& [name, t] : textures_)
     if (t.id) glDeleteTextures(1, &t.id);
 }
 
-ImFont* Renderer::font(bool bold, bool italic) const {
-  ImFont* f = fonts_[(bold ? 1 : 0) + (italic ? 2 : 0)];
-  if (!f && bold) f = fonts_[1];
-  return f ? f : fonts_[0];
-}
-
-const Renderer::Texture& Renderer::texture(const std::string& name) {
+const GuiRenderer::Texture& GuiRenderer::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   Texture t;
@@ -86,91 +58,7 @@ const Renderer::Texture& Renderer::texture(const std::string& name) {
   return textures_.emplace(name, t).first->second;
 }
 
-// ---- the scene ----
-
-void Renderer::drawScene(ImDrawList& list, const platform::Engine& engine, const Camera& camera,
-                         float width, float height, bool debugShapes) const {
-  const Projection projection(camera, width, height);
-  // Sky, then the ground plane out to the horizon with a metre grid around the camera, so
-  // that a scene without colliders still shows where it stands.
-  list.AddRectFilledMultiColor({0, 0}, {width, height}, IM_COL32(96, 138, 196, 255),
-                               IM_COL32(96, 138, 196, 255), IM_COL32(196, 214, 232, 255),
-                               IM_COL32(196, 214, 232, 255));
-  constexpr float kFar = 1500;
-  Face ground;
-  ground.points = {{-kFar, 0, -kFar}, {kFar, 0, -kFar}, {kFar, 0, kFar}, {-kFar, 0, kFar}};
-  for (Vec3& p : ground.points) p += Vec3{camera.position.x, 0, camera.position.z};
-  ground.normal = Vec3::up();
-  ground.color = {0.40f, 0.47f, 0.36f, 1};
-  ground.twoSided = true;
-  for (const ScreenPolygon& p : projection.polygons({ground}))
-    list.AddConvexPolyFilled(reinterpret_cast<const ImVec2*>(p.points.data()),
-                             static_cast<int>(p.points.size()), toImColor(p.color));
-  const float gx = std::round(camera.position.x), gz = std::round(camera.position.z);
-  constexpr int kGrid = 40;
-  const Color gridColor{1, 1, 1, 0.12f};
-  for (int i = -kGrid; i <= kGrid; ++i) {
-    const float f = static_cast<float>(i);
-    for (const auto& [a, b] : {std::pair{Vec3{gx + f, 0, gz - kGrid}, Vec3{gx + f, 0, gz + kGrid}},
-                               std::pair{Vec3{gx - kGrid, 0, gz + f}, Vec3{gx + kGrid, 0, gz + f}}})
-      if (auto s = projection.segment(a, b, gridColor))
-        list.AddLine(im(s->a), im(s->b), toImColor(s->color), 1.0f);
-  }
-
-  // Vec2 and ImVec2 are both two packed floats.
-  static_assert(sizeof(Vec2) == sizeof(ImVec2));
-  const ImU32 edge = IM_COL32(0, 0, 0, 60);
-  // The tiles of one face meet edge to edge: anti-aliased fills would show the seams.
-  const ImDrawListFlags flags = list.Flags;
-  list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
-  for (const ScreenPolygon& p : projection.polygons(sceneFaces(engine))) {
-    const auto* points = reinterpret_cast<const ImVec2*>(p.points.data());
-    const int n = static_cast<int>(p.points.size());
-    list.AddConvexPolyFilled(points, n, toImColor(p.color));
-    const ImU32 line = p.color.a < 1 ? toImColor({1, 1, 1, 0.35f}) : edge;
-    for (int i = 0; i < n; ++i)
-      if (p.outline[static_cast<std::size_t>(i)])
-        list.AddLine(points[i], points[(i + 1) % n], line);
-  }
-  list.Flags = flags;
-
-  if (!debugShapes) return;
-  auto* gui = engine.system<platform::GuiSystem>();
-  if (!gui) return;
-  std::vector<ScreenSegment> lines;
-  std::vector<ScreenDisc> discs;
-  projection.debugShapes(gui->debugDraw().shapes(), lines, discs);
-  for (const ScreenDisc& d : discs)
-    list.AddCircleFilled(im(d.center), std::max(d.radius, 1.0f), toImColor(d.color));
-  for (const ScreenSegment& s : lines) list.AddLine(im(s.a), im(s.b), toImColor(s.color), 1.5f);
-}
-
-// ---- the GUI ----
-
-namespace {
-
-struct TextLook {
-  ImFont* font = nullptr;
-  float size = kDefaultFontSize;
-  Color color = Color::white();
-  platform::TextAnchor anchor = platform::TextAnchor::UpperLeft;
-  bool wrap = false;
-};
-
-void drawText(ImDrawList& list, const platform::Rect& r, const std::string& text,
-              const TextLook& look) {
-  if (text.empty() || !look.font) return;
-  const float wrapWidth = look.wrap ? std::max(r.width, 1.0f) : 0.0f;
-  const ImVec2 size = look.font->CalcTextSizeA(look.size, 1e9f, wrapWidth, text.c_str());
-  const Vec2 at = alignText(r, {size.x, size.y}, look.anchor);
-  const ImVec4 clip(r.x, r.y, r.x + r.width, r.y + r.height);
-  list.AddText(look.font, look.size, {at.x, at.y}, toImColor(look.color), text.c_str(), nullptr,
-               wrapWidth, look.wrap ? &clip : nullptr);
-}
-
-}  // namespace
-
-void Renderer::drawGui(ImDrawList& list, const platform::Engine& engine, platform::GuiSystem& gui,
+void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platform::GuiSystem& gui,
                        float width, float height, float mouseX, float mouseY, bool mouseHeld) {
   const GuiScale scale(static_cast<float>(gui.immediate().screenWidth()),
                        static_cast<float>(gui.immediate().screenHeight()), width, height);
@@ -188,7 +76,7 @@ void Renderer::drawGui(ImDrawList& list, const platform::Engine& engine, platfor
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height},
                        toImColor(times({shade, shade, shade * 1.1f, 1}, tint)));
     if (r.width > 24 && r.height > 10) {
-      TextLook look{font(false, true),
+      TextLook look{fonts_.get(false, true),
                     std::clamp(r.height * 0.3f, 8.0f, 16.0f),
                     {1, 1, 1, 0.7f * std::clamp(tint.a, 0.0f, 1.0f)},
                     platform::TextAnchor::MiddleCenter,
@@ -201,10 +89,7 @@ void Renderer::drawGui(ImDrawList& list, const platform::Engine& engine, platfor
     const platform::Rect r = scale.toWindow(e.rect);
     const platform::GuiStyle style = e.style.value_or(platform::GuiStyle{});
     TextLook look;
-    look.font = font(style.fontStyle == platform::FontStyle::Bold ||
-                         style.fontStyle == platform::FontStyle::BoldAndItalic,
-                     style.fontStyle == platform::FontStyle::Italic ||
-                         style.fontStyle == platform::FontStyle::BoldAndItalic);
+    look.font = fonts_.of(style.fontStyle);
     look.size =
         static_cast<float>(style.fontSize > 0 ? style.fontSize : kDefaultFontSize) * scale.y;
     look.color = times(style.normalTextColor, e.color);
@@ -247,7 +132,7 @@ void Renderer::drawGui(ImDrawList& list, const platform::Engine& engine, platfor
   }
 
   // The retained controls: their sizes and anchors are on the components themselves.
-  for (const platform::UiElement& e : gui.lastUi()) {
+  for (const platform::UiElement& e : visibleUi(gui)) {
     const platform::Rect r = scale.toWindow(e.rect);
     platform::GameObject* object = engine.findPath(e.objectPath);
     switch (e.kind) {
@@ -255,9 +140,7 @@ void Renderer::drawGui(ImDrawList& list, const platform::Engine& engine, platfor
         TextLook look;
         const auto* text = object ? object->getComponent<platform::UiText>() : nullptr;
         const platform::FontStyle fs = text ? text->fontStyle : platform::FontStyle::Normal;
-        look.font =
-            font(fs == platform::FontStyle::Bold || fs == platform::FontStyle::BoldAndItalic,
-                 fs == platform::FontStyle::Italic || fs == platform::FontStyle::BoldAndItalic);
+        look.font = fonts_.of(fs);
         look.size = static_cast<float>(text && text->fontSize > 0 ? text->fontSize : 14) * scale.y;
         look.color = e.color;
         look.anchor = text ? text->alignment : platform::TextAnchor::UpperLeft;
@@ -296,16 +179,6 @@ void Renderer::drawGui(ImDrawList& list, const platform::Engine& engine, platfor
       }
     }
   }
-}
-
-void Renderer::drawStatus(ImDrawList& list, const std::string& text, float height) const {
-  ImFont* f = font(false, false);
-  const float size = 13;
-  const ImVec2 extent = f->CalcTextSizeA(size, 1e9f, 0, text.c_str());
-  const ImVec2 at(6, height - extent.y - 6);
-  list.AddRectFilled({at.x - 4, at.y - 2}, {at.x + extent.x + 4, at.y + extent.y + 2},
-                     IM_COL32(0, 0, 0, 110), 3.0f);
-  list.AddText(f, size, at, IM_COL32(255, 255, 255, 200), text.c_str());
 }
 
 }  // namespace desktop

@@ -1,0 +1,50 @@
+#pragma once
+// Where the window looks from. The engine's main camera is the object tagged "MainCamera";
+// once a camera controller ("CameraControl") sits on it, its pose is the view and nothing
+// here changes it. Until then the window follows these rules, first match:
+//   1. the object tagged "MainCamera", else one named "Main Camera" or "Camera";
+//   2. the first active child of the object tagged "Player" (its head);
+//   3. the player at eye height (just under the top of its character capsule, or 1.6 m up);
+//   4. an overview of the colliders, from above and behind their middle.
+// A view from the player (rules 2 and 3) can be switched to the window's own third person:
+// behind and above the head, pulled in front of solid things in between.
+
+#include <string>
+
+#include "desktop/view_math.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace desktop {
+
+struct Camera {
+  Vec3 position;
+  Quat rotation;
+  float verticalFov = 60;
+  float nearPlane = 0.05f;
+  float farPlane = 1000;
+  // Where it came from: an object's path, "/Player (eyes)", "... (third person)", "overview".
+  std::string source;
+  bool overview = false;
+  // A camera controller places it: the window only looks through it.
+  bool controlled = false;
+  // The view is the player's own (rules 2 and 3), so the window's third person applies.
+  bool fromPlayer = false;
+};
+
+// The object the walker moves and whose body third person shows: tagged "Player", else
+// named "Player".
+platform::GameObject* findPlayer(const platform::Engine& engine);
+// The player's head: its first active child, or null.
+platform::GameObject* playerHead(const platform::GameObject& player);
+
+Camera chooseCamera(const platform::Engine& engine, bool thirdPerson = false);
+
+// How far behind and above the head the window's third person sits.
+inline constexpr float kThirdPersonDistance = 3.2f;
+inline constexpr float kThirdPersonRise = 0.7f;
+
+}  // namespace desktop

@@ -67,11 +67,13 @@ Camera overview(const platform::Engine& engine) {
   return c;
 }
 
-// Behind and above the head along its view, in front of the first solid thing that is not
-// the player's own.
+// Behind the head along its view and over its shoulder, in front of the first solid thing
+// that is not the player's own.
 Camera thirdPerson(const platform::Engine& engine, const GameObject& player, Camera eyes) {
   const Vec3 back = eyes.rotation * Vec3{0, 0, -1};
-  const Vec3 wanted = eyes.position + back * kThirdPersonDistance + Vec3::up() * kThirdPersonRise;
+  const Vec3 right = eyes.rotation * Vec3::right();
+  const Vec3 wanted = eyes.position + back * kThirdPersonDistance + Vec3::up() * kThirdPersonRise +
+                      right * kThirdPersonSide;
   const Vec3 path = wanted - eyes.position;
   float reach = platform::length(path);
   constexpr float kClearance = 0.25f;
@@ -90,8 +92,8 @@ Camera thirdPerson(const platform::Engine& engine, const GameObject& player, Cam
   }
   Camera c = eyes;
   c.position = eyes.position + platform::normalized(path) * reach;
-  // Looking at a point ahead of the head, so the body sits low in the view.
-  c.rotation = Quat::lookRotation(eyes.position + eyes.rotation * Vec3{0, 0, 2.5f} - c.position);
+  // Looking at a point well ahead of the head, so the body sits low and to the left.
+  c.rotation = Quat::lookRotation(eyes.position + eyes.rotation * Vec3{0, 0, 8} - c.position);
   c.source = eyes.source + " (third person)";
   return c;
 }

@@ -7,7 +7,8 @@
 //   3. the player at eye height (just under the top of its character capsule, or 1.6 m up);
 //   4. an overview of the colliders, from above and behind their middle.
 // A view from the player (rules 2 and 3) can be switched to the window's own third person:
-// behind and above the head, pulled in front of solid things in between.
+// behind the head and over its right shoulder, looking where the head looks, pulled in front
+// of solid things in between.
 
 #include <string>
 
@@ -43,8 +44,9 @@ platform::GameObject* playerHead(const platform::GameObject& player);
 
 Camera chooseCamera(const platform::Engine& engine, bool thirdPerson = false);
 
-// How far behind and above the head the window's third person sits.
-inline constexpr float kThirdPersonDistance = 3.2f;
-inline constexpr float kThirdPersonRise = 0.7f;
+// How far behind, above and to the right of the head the window's third person sits.
+inline constexpr float kThirdPersonDistance = 3.6f;
+inline constexpr float kThirdPersonRise = 0.8f;
+inline constexpr float kThirdPersonSide = 0.6f;
 
 }  // namespace desktop

@@ -184,7 +184,11 @@ DesktopInput::Press DesktopInput::beginPress(float x, float y, int holder, bool 
     p.target = overlayButtonAt(x, y, view);
     return p;
   }
-  if (playing()) {
+  // The game's own controls come first, then the on-screen ones, then the view.
+  const Vec2 g = view.gui.toGui(x, y);
+  const auto* gui = engine_.system<platform::GuiSystem>();
+  const bool onGui = gui && overGuiControl(gui->lastRepaint(), visibleUi(*gui), g.x, g.y);
+  if (!onGui && playing()) {
     const TouchLayout touch = TouchLayout::forWindow(view.width, view.height);
     if (!stickHolder_ && touch.onStick(x, y)) {
       p.kind = Press::Kind::Stick;
@@ -199,20 +203,14 @@ DesktopInput::Press DesktopInput::beginPress(float x, float y, int holder, bool 
       holds_.set(button, holder, true, *source_);
       return p;
     }
-  }
-  const Vec2 g = view.gui.toGui(x, y);
-  const auto* gui = engine_.system<platform::GuiSystem>();
-  if (!gui || !overGuiControl(gui->lastRepaint(), visibleUi(*gui), g.x, g.y)) {
-    if (playing()) {
-      // The view of a level: a touch looks round, a click takes the mouse for play.
-      if (finger) {
-        p.kind = Press::Kind::Look;
-      } else {
-        engine_.input().setCursorLocked(true);
-        engine_.input().setCursorVisible(false);
-      }
-      return p;
+    // The view of a level: a touch looks round, a click takes the mouse for play.
+    if (finger) {
+      p.kind = Press::Kind::Look;
+    } else {
+      engine_.input().setCursorLocked(true);
+      engine_.input().setCursorVisible(false);
     }
+    return p;
   }
   p.kind = Press::Kind::Gui;
   source_->pointerDown(g.x, g.y);

@@ -9,10 +9,11 @@
 //     "Look X" and "Look Y" in degrees for the frame (0 in a frame without any); the wheel
 //     makes "Mouse Scroll Wheel", 0.1 a notch for the frame of the turn;
 //   - P, Escape, Tab, Return and Space are key taps (the GUI's key passes);
-//   - a press on the consent dialog or the ad on screen is theirs alone; while a level is
-//     played, presses on the on-screen stick and buttons are theirs; a press on a GUI control
-//     is a pointer press and release at GUI pixels; a click on the view of a level captures
-//     the mouse (the game's cursor lock), a touch there looks round.
+//   - a press on the consent dialog or the ad on screen is theirs alone; a press on one of
+//     the game's GUI controls is a pointer press and release at GUI pixels; while a level is
+//     played, presses on the on-screen stick and buttons are theirs, and a click on the view
+//     captures the mouse (the game's cursor lock) where a touch looks round; anywhere else a
+//     press goes to the GUI.
 // The mouse is captured while the game's cursor is locked and a level is played; an Escape
 // the game does not answer with a pause frees it.
 

@@ -49,6 +49,7 @@ struct Options {
   std::vector<std::string> clicks;
   bool debug = false;
   bool stats = false;
+  bool thirdPerson = false;
 };
 
 // "FRAME:X,Y": a left click at window coordinates before that frame (1 is the first).
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
                  "FRAME:X,Y: a left click at window coordinates before that frame (repeatable)");
   cli.add_flag("--debug", o.debug, "Start with the debug shapes on (F4 toggles them)");
   cli.add_flag("--stats", o.stats, "Start with the frame costs shown (F3 toggles them)");
+  cli.add_flag("--third-person", o.thirdPerson,
+               "Start behind the player (\"Camera\" switches) while no camera controller is there");
   CLI11_PARSE(cli, argc, argv);
 
   int width = 0, height = 0;
@@ -185,7 +188,7 @@ int main(int argc, char** argv) {
   // A scene without a player is looked at from a camera the person moves freely.
   std::optional<desktop::Camera> freeCamera;
   std::string freeCameraScene;
-  bool thirdPerson = false, showStats = o.stats, showHelp = false, captured = false;
+  bool thirdPerson = o.thirdPerson, showStats = o.stats, showHelp = false, captured = false;
   double lastStart = -1;
   std::int64_t frame = 0;
   bool shot = false;
@@ -273,8 +276,10 @@ int main(int argc, char** argv) {
                                drawList.meshes.size(), drawList.lines.size()},
                               pacer.swapWaits());
     std::ostringstream status;
-    status << engine.sceneName() << "  ·  camera " << camera.source << "  ·  "
-           << (captured ? "Escape frees the mouse" : "click the view to play") << "  ·  F1 help";
+    status << engine.sceneName() << "  ·  camera " << camera.source << "  ·  ";
+    if (input.playing())
+      status << (captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
+    status << "F1 help";
     desktop::drawStatus(overlay, status.str());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -18,10 +18,10 @@ platform::Rect centred(float width, float height, float s, float dx, float dy, f
 ConsentLayout ConsentLayout::forWindow(float width, float height) {
   const float s = scaleFor(width, height);
   ConsentLayout l;
-  l.panel = centred(width, height, s, 0, 0, 640, 440);
-  l.terms = centred(width, height, s, -150, 60, 260, 48);
-  l.privacy = centred(width, height, s, 150, 60, 260, 48);
-  l.accept = centred(width, height, s, 0, 150, 300, 64);
+  l.panel = centred(width, height, s, 0, 0, 640, 420);
+  l.terms = centred(width, height, s, -150, 30, 260, 48);
+  l.privacy = centred(width, height, s, 150, 30, 260, 48);
+  l.accept = centred(width, height, s, 0, 125, 300, 64);
   return l;
 }
 

@@ -77,7 +77,7 @@ void drawConsentDialog(const OverlayFrame& f, const platform::ConsentDialogState
   const Color ink{0.12f, 0.13f, 0.16f, 1};
   const Rect title{l.panel.x + 40 * s, l.panel.y + 30 * s, l.panel.width - 80 * s, 50 * s};
   text(f, title, "Terms and privacy", 34 * s, ink, TextAnchor::MiddleCenter, true);
-  const Rect body{l.panel.x + 48 * s, l.panel.y + 100 * s, l.panel.width - 96 * s, 120 * s};
+  const Rect body{l.panel.x + 48 * s, l.panel.y + 96 * s, l.panel.width - 96 * s, 110 * s};
   text(f, body,
        "This game keeps your progress on this device and shows advertisements. Please read "
        "the Terms of Service and the Privacy Policy, and accept them to play.",

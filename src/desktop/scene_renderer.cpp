@@ -57,7 +57,7 @@ void main() {
   if (dot(n, toEye) < 0.0) n = -n;
   float sun = max(dot(n, uLight), 0.0);
   vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y) * 0.62;
-  vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.72);
+  vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.64);
   // A metre grid on what faces up, so that walking over a floor shows.
   if (n.y > 0.9) {
     vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / max(fwidth(vWorld.xz), vec2(1e-4));

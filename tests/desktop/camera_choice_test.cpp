@@ -86,11 +86,13 @@ TEST_F(CameraFixture, ThirdPersonSitsBehindTheHeadAndInFrontOfWalls) {
   GameObject& head = engine.createObject("Head", &player);
   head.setLocalPosition({0, 1.6f, 0});
 
-  // Open ground: the full distance back and the rise above the head, looking ahead of it.
+  // Open ground: the full distance back, the rise above the head and the step to its right,
+  // looking ahead of it.
   Camera c = chooseCamera(engine, true);
   EXPECT_NEAR(c.position.z, -kThirdPersonDistance, 1e-4f);
   EXPECT_NEAR(c.position.y, 1.6f + kThirdPersonRise, 1e-4f);
-  EXPECT_GT((c.rotation * Vec3::forward()).z, 0.5f);
+  EXPECT_NEAR(c.position.x, kThirdPersonSide, 1e-4f);
+  EXPECT_GT((c.rotation * Vec3::forward()).z, 0.9f);
   // The player's own capsule does not pull the camera in; a wall two metres behind does: the
   // camera stops a quarter metre before it along the line from the head.
   GameObject& wall = object("Wall", {0, 1.6f, -2.0f});
@@ -99,7 +101,8 @@ TEST_F(CameraFixture, ThirdPersonSitsBehindTheHeadAndInFrontOfWalls) {
   box->refreshShape();
   c = chooseCamera(engine, true);
   const float wallFace = 1.9f;  // metres behind the head
-  const Vec3 path = platform::normalized(Vec3{0, kThirdPersonRise, -kThirdPersonDistance});
+  const Vec3 path =
+      platform::normalized(Vec3{kThirdPersonSide, kThirdPersonRise, -kThirdPersonDistance});
   const float reach = wallFace / -path.z - 0.25f;
   EXPECT_NEAR(c.position.z, path.z * reach, 1e-3f);
   EXPECT_GT(c.position.z, -1.9f);

@@ -123,6 +123,13 @@ void drawAd(const OverlayFrame& f, const platform::AdOnScreen& ad, std::string_v
                 left);
   text(f, {l.panel.x, l.panel.y + l.panel.height - 90 * s, l.panel.width, 40 * s}, line, 22 * s,
        {1, 1, 1, 0.9f});
+  // How much has played.
+  const float played = ad.seconds > 0 ? std::clamp(1 - ad.secondsLeft / ad.seconds, 0.0f, 1.0f) : 1;
+  const float barY = l.panel.y + l.panel.height - 110 * s;
+  list.AddRectFilled({l.panel.x, barY - 6 * s}, {l.panel.x + l.panel.width, barY},
+                     toImColor({1, 1, 1, 0.15f}));
+  list.AddRectFilled({l.panel.x, barY - 6 * s}, {l.panel.x + l.panel.width * played, barY},
+                     toImColor({1, 0.8f, 0.3f, 0.9f}));
   // The close button: a round button with a cross.
   const Vec2 c{l.close.x + l.close.width * 0.5f, l.close.y + l.close.height * 0.5f};
   const float r = l.close.width * 0.5f;
@@ -164,8 +171,13 @@ void drawFrameCosts(const OverlayFrame& f, const FrameStats& stats, const DrawCo
     list.AddRectFilled(
         {bx, row + rowH * 0.3f}, {bx + std::min(bar, barMax), row + rowH * 0.75f},
         toImColor(i < 8 ? Color{0.45f, 0.75f, 1, 0.9f} : Color{1, 0.75f, 0.4f, 0.9f}));
-    std::snprintf(line, sizeof line, "%-13s %6.3f ms", std::string(stageName(stage)).c_str(), ms);
-    say(line, {0.92f, 0.92f, 0.95f, 1});
+    // The name and the figure in columns of their own: the font is not fixed-width.
+    std::snprintf(line, sizeof line, "%.3f ms", ms);
+    text(f, {x + 10 * s, row, width * 0.3f, rowH}, std::string(stageName(stage)), 15 * s,
+         {0.92f, 0.92f, 0.95f, 1}, TextAnchor::MiddleLeft);
+    text(f, {x + width * 0.3f, row, width * 0.28f, rowH}, line, 15 * s, {0.92f, 0.92f, 0.95f, 1},
+         TextAnchor::MiddleRight);
+    row += rowH;
   }
   std::snprintf(line, sizeof line, "%zu shapes, %zu meshes, %zu lines", counts.shapes,
                 counts.meshes, counts.lines);

@@ -28,6 +28,7 @@ using RewardedCallback = std::function<void(bool completed, const std::string& a
 struct AdOnScreen {
   bool rewarded = false;  // a rewarded video, else an interstitial
   std::string advertiser;
+  float seconds = 0;      // how long it plays
   float secondsLeft = 0;  // until it closes by itself
 };
 

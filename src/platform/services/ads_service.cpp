@@ -70,7 +70,8 @@ class StandInAds final : public EngineSystem, public AdsService {
     const Pending* shown = shownAd();
     if (!shown) return std::nullopt;
     const double left = std::max(0.0, static_cast<double>(shown->seconds) - shown->elapsed);
-    return AdOnScreen{shown->kind == Kind::Rewarded, shown->advertiser, static_cast<float>(left)};
+    return AdOnScreen{shown->kind == Kind::Rewarded, shown->advertiser, shown->seconds,
+                      static_cast<float>(left)};
   }
 
   bool closeOnScreen() override {

@@ -165,6 +165,7 @@ TEST_F(AdsTest, TheAdOnScreenCountsDownAndTheViewerMayCloseIt) {
   ASSERT_TRUE(shown);
   EXPECT_FALSE(shown->rewarded);
   EXPECT_EQ(shown->advertiser, "Net");
+  EXPECT_FLOAT_EQ(shown->seconds, 2);
   EXPECT_FLOAT_EQ(shown->secondsLeft, 2);
   frames(30);
   ASSERT_TRUE(ads.onScreen());

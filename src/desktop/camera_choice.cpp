@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/camera/camera_control.h"
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -101,14 +103,21 @@ Camera thirdPerson(const platform::Engine& engine, const GameObject& player, Cam
 }  // namespace
 
 Camera chooseCamera(const platform::Engine& engine, bool third) {
-  GameObject* main = engine.findWithTag("MainCamera");
+  GameObject* main = platform::mainCamera(engine);
+  if (!main) main = engine.findWithTag(platform::kMainCameraTag);
   for (const char* name : {"Main Camera", "Camera"}) {
     if (main) break;
     main = engine.find(name);
   }
   if (main) {
     Camera c = fromObject(*main, main->path());
-    c.controlled = main->getComponent("CameraControl") != nullptr;
+    if (const auto* lens = main->getComponent<platform::Camera>(); lens && lens->enabled()) {
+      c.verticalFov = lens->fieldOfView;
+      c.nearPlane = lens->nearClipPlane;
+      c.farPlane = lens->farClipPlane;
+    }
+    const auto* control = main->getComponent<game::CameraControl>();
+    c.controlled = control && control->enabled();
     // A camera that is the player's head still counts as the player's own view.
     GameObject* player = findPlayer(engine);
     c.fromPlayer = !c.controlled && player && main->parent() == player;

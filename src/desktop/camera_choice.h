@@ -1,8 +1,9 @@
 #pragma once
-// Where the window looks from. The engine's main camera is the object tagged "MainCamera";
-// once a camera controller ("CameraControl") sits on it, its pose is the view and nothing
-// here changes it. Until then the window follows these rules, first match:
-//   1. the object tagged "MainCamera", else one named "Main Camera" or "Camera";
+// Where the window looks from, first match:
+//   1. the engine's main camera (the first active object tagged "MainCamera" with an enabled
+//      Camera, whose field of view and clip planes the view takes), else an object tagged
+//      "MainCamera", else one named "Main Camera" or "Camera". Once a camera controller
+//      ("CameraControl") sits on it, its pose is the view and nothing here changes it;
 //   2. the first active child of the object tagged "Player" (its head);
 //   3. the player at eye height (just under the top of its character capsule, or 1.6 m up);
 //   4. an overview of the colliders, from above and behind their middle.

@@ -7,6 +7,7 @@
 
 #include "desktop/camera_choice.h"
 #include "desktop/overlay_layout.h"
+#include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/input/input.h"
@@ -23,11 +24,13 @@ struct ButtonKey {
   const char* button;
 };
 constexpr ButtonKey kButtonKeys[] = {
-    {SDL_SCANCODE_E, "Use"},        {SDL_SCANCODE_SPACE, "Jump"},  {SDL_SCANCODE_C, "Crouch"},
-    {SDL_SCANCODE_LCTRL, "Crouch"}, {SDL_SCANCODE_Z, "Prone"},     {SDL_SCANCODE_LSHIFT, "Sprint"},
-    {SDL_SCANCODE_Q, "LeanLeft"},   {SDL_SCANCODE_T, "LeanRight"}, {SDL_SCANCODE_V, "Camera"},
-    {SDL_SCANCODE_G, "Grenade"},    {SDL_SCANCODE_F, "Melee"},     {SDL_SCANCODE_R, "Reload"},
-    {SDL_SCANCODE_1, "NextWeapon"}, {SDL_SCANCODE_B, "Order"},
+    {SDL_SCANCODE_E, kit::kUseButton},        {SDL_SCANCODE_SPACE, kit::kJumpButton},
+    {SDL_SCANCODE_C, kit::kCrouchButton},     {SDL_SCANCODE_LCTRL, kit::kCrouchButton},
+    {SDL_SCANCODE_Z, kit::kProneButton},      {SDL_SCANCODE_LSHIFT, kit::kSprintButton},
+    {SDL_SCANCODE_Q, kit::kLeanLeftButton},   {SDL_SCANCODE_T, kit::kLeanRightButton},
+    {SDL_SCANCODE_V, kit::kCameraButton},     {SDL_SCANCODE_G, kit::kGrenadeButton},
+    {SDL_SCANCODE_F, kit::kMeleeButton},      {SDL_SCANCODE_R, kit::kReloadButton},
+    {SDL_SCANCODE_1, kit::kNextWeaponButton}, {SDL_SCANCODE_B, kit::kOrderButton},
 };
 
 // Keys the game reads as taps (and the GUI's key passes).
@@ -43,7 +46,8 @@ struct MouseButton {
   Uint8 button;
   const char* name;
 };
-constexpr MouseButton kMouseButtons[] = {{SDL_BUTTON_RIGHT, "Aim"}, {SDL_BUTTON_MIDDLE, "Camera"}};
+constexpr MouseButton kMouseButtons[] = {{SDL_BUTTON_RIGHT, kit::kAimButton},
+                                         {SDL_BUTTON_MIDDLE, kit::kCameraButton}};
 
 constexpr SDL_Scancode kMovementKeys[] = {SDL_SCANCODE_W,    SDL_SCANCODE_A,    SDL_SCANCODE_S,
                                           SDL_SCANCODE_D,    SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN,
@@ -351,11 +355,11 @@ void DesktopInput::handle(const SDL_Event& event, const WindowView& view) {
           holds_.set(b.name, holder, down && playing(), *source_);
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (down && wantsCapture()) {
-        holds_.set("Fire", holder, true, *source_);
+        holds_.set(kit::kFireButton, holder, true, *source_);
       } else if (down) {
         mouse_ = beginPress(mouseX_, mouseY_, holder, false, view);
       } else {
-        holds_.set("Fire", holder, false, *source_);
+        holds_.set(kit::kFireButton, holder, false, *source_);
         if (mouse_) endPress(*mouse_, mouseX_, mouseY_, view);
         mouse_.reset();
       }
@@ -400,8 +404,8 @@ void DesktopInput::beforeFrame(float seconds) {
       static_cast<float>(held(SDL_SCANCODE_D)) - static_cast<float>(held(SDL_SCANCODE_A));
   const float h = open ? clampAxis(keysH + stick_.x) : 0;
   const float v = open ? clampAxis(keysV + stick_.y) : 0;
-  if (h != sentH_) source_->setAxis("Horizontal", sentH_ = h);
-  if (v != sentV_) source_->setAxis("Vertical", sentV_ = v);
+  if (h != sentH_) source_->setAxis(kit::kMoveXAxis, sentH_ = h);
+  if (v != sentV_) source_->setAxis(kit::kMoveYAxis, sentV_ = v);
 
   const float turn =
       static_cast<float>(held(SDL_SCANCODE_RIGHT)) - static_cast<float>(held(SDL_SCANCODE_LEFT));
@@ -410,12 +414,12 @@ void DesktopInput::beforeFrame(float seconds) {
   lookX_ = lookY_ = 0;
   // This frame's turn, and back to 0 after a frame without one.
   if (lookX != 0 || lookY != 0 || lookSent_) {
-    source_->setAxis("Look X", lookX);
-    source_->setAxis("Look Y", lookY);
+    source_->setAxis(kit::kLookXAxis, lookX);
+    source_->setAxis(kit::kLookYAxis, lookY);
     lookSent_ = lookX != 0 || lookY != 0;
   }
   if (wheel_ != 0 || wheelSent_) {
-    source_->setAxis("Mouse Scroll Wheel", wheel_);
+    source_->setAxis(kit::kScrollAxis, wheel_);
     wheelSent_ = wheel_ != 0;
   }
   wheel_ = 0;

@@ -29,6 +29,7 @@
 #include "desktop/scene_renderer.h"
 #include "desktop/sdl_window.h"
 #include "desktop/walker.h"
+#include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
@@ -229,7 +230,8 @@ int main(int argc, char** argv) {
     if (platform::GameObject* player = desktop::findPlayer(engine)) {
       desktop::walk(*player, engine.input(), engine.time().deltaTime,
                     engine.system<platform::PhysicsSystem>());
-      if (camera.fromPlayer && engine.input().buttonDown("Camera")) thirdPerson = !thirdPerson;
+      if (camera.fromPlayer && engine.input().buttonDown(kit::kCameraButton))
+        thirdPerson = !thirdPerson;
       camera = desktop::chooseCamera(engine, thirdPerson);
     } else if (camera.overview) {
       if (!freeCamera || freeCameraScene != engine.sceneName()) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "desktop/camera_choice.h"
+#include "kit/character_health.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -243,7 +244,8 @@ std::optional<int> animState(const GameObject& o) {
 bool isNpc(const GameObject& o) {
   if (auto* agent = o.getComponent<platform::NavMeshAgent>(); agent && agent->enabled())
     return true;
-  return o.getComponent("AI") != nullptr || o.getComponent("CharacterHealth") != nullptr;
+  // The NPC behaviour is known by its class name; the kit's damage receiver by its type.
+  return o.getComponent<kit::CharacterHealth>() != nullptr || o.getComponent("AI") != nullptr;
 }
 
 Role roleOf(const GameObject& o, const GameObject* player) {

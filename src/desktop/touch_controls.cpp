@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/input_names.h"
+
 namespace desktop {
 
 namespace {
@@ -20,8 +22,8 @@ TouchLayout TouchLayout::forWindow(float width, float height) {
   l.stickRadius = 80 * s;
   l.stickCentre = {170 * s, height - 170 * s};
   // Fire where the right thumb rests, Use above and inside it.
-  l.buttons[0] = {"Fire", {width - 150 * s, height - 160 * s}, 68 * s};
-  l.buttons[1] = {"Use", {width - 300 * s, height - 105 * s}, 50 * s};
+  l.buttons[0] = {kit::kFireButton, {width - 150 * s, height - 160 * s}, 68 * s};
+  l.buttons[1] = {kit::kUseButton, {width - 300 * s, height - 105 * s}, 50 * s};
   return l;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -18,7 +19,7 @@ Vec3 flat(const Vec3& v) { return platform::normalized(Vec3{v.x, 0, v.z}); }
 Vec3 stepFor(const Vec3& forward, const platform::Input& input, float speed, float seconds) {
   const Vec3 f = flat(forward);
   const Vec3 r{f.z, 0, -f.x};  // right of forward in the left-handed frame
-  Vec3 dir = f * input.axis("Vertical") + r * input.axis("Horizontal");
+  Vec3 dir = f * input.axis(kit::kMoveYAxis) + r * input.axis(kit::kMoveXAxis);
   const float len = platform::length(dir);
   if (len > 1) dir = dir / len;
   return dir * (speed * seconds);
@@ -49,16 +50,16 @@ float tiltOf(const platform::GameObject& head) {
 void walk(platform::GameObject& body, const platform::Input& input, float seconds,
           const platform::PhysicsSystem* physics) {
   if (seconds <= 0) return;
-  if (const float yaw = input.axis("Look X"); yaw != 0)
+  if (const float yaw = input.axis(kit::kLookXAxis); yaw != 0)
     body.setRotation(platform::normalized(Quat::angleAxis(yaw, Vec3::up()) * body.rotation()));
-  if (const float pitch = input.axis("Look Y"); pitch != 0) {
+  if (const float pitch = input.axis(kit::kLookYAxis); pitch != 0) {
     if (platform::GameObject* head = playerHead(body)) {
       const Vec3 e = head->localRotation().eulerAngles();
       const float tilt = std::clamp(tiltOf(*head) - pitch, -kHeadTilt, kHeadTilt);
       head->setLocalRotation(Quat::euler(tilt, e.y, e.z));
     }
   }
-  const float speed = input.buttonHeld("Sprint") ? kSprintSpeed : kWalkSpeed;
+  const float speed = input.buttonHeld(kit::kSprintButton) ? kSprintSpeed : kWalkSpeed;
   const Vec3 step = stepFor(body.forward(), input, speed, seconds);
   if (platform::length(step) <= 0) return;
   if (!physics) {
@@ -80,8 +81,8 @@ void walk(platform::GameObject& body, const platform::Input& input, float second
 }
 
 void fly(Camera& camera, const platform::Input& input, float seconds) {
-  camera.rotation =
-      platform::normalized(Quat::angleAxis(input.axis("Look X"), Vec3::up()) * camera.rotation);
+  camera.rotation = platform::normalized(Quat::angleAxis(input.axis(kit::kLookXAxis), Vec3::up()) *
+                                         camera.rotation);
   camera.position += stepFor(camera.rotation * Vec3::forward(), input, kWalkSpeed * 2.0f, seconds);
 }
 

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/camera/camera_control.h"
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 using platform::Engine;
 using platform::GameObject;
-
-// The camera controller is known by its class name; this one stands in for it.
-struct CameraControl : platform::Component {};
 
 struct CameraFixture : ::testing::Test {
   Engine engine;
@@ -56,6 +54,23 @@ TEST_F(CameraFixture, TheMainCameraIsChosenByTheRulesInOrder) {
   GameObject& tagged = object("Eye", {0, 10, 0});
   tagged.setTag("MainCamera");
   EXPECT_EQ(chooseCamera(engine).source, "/Eye");
+  EXPECT_FLOAT_EQ(chooseCamera(engine).verticalFov, 60);
+
+  // The engine's main camera, tagged and with a Camera, wins over a tagged object without
+  // one, and its lens is the view's.
+  GameObject& lensed = object("Lens", {0, 5, 0});
+  lensed.setTag("MainCamera");
+  auto* lens = lensed.addComponent<platform::Camera>();
+  lens->fieldOfView = 45;
+  lens->nearClipPlane = 0.3f;
+  lens->farClipPlane = 300;
+  c = chooseCamera(engine);
+  EXPECT_EQ(c.source, "/Lens");
+  EXPECT_FLOAT_EQ(c.verticalFov, 45);
+  EXPECT_FLOAT_EQ(c.nearPlane, 0.3f);
+  EXPECT_FLOAT_EQ(c.farPlane, 300);
+  lens->setEnabled(false);
+  EXPECT_EQ(chooseCamera(engine).source, "/Eye");
 }
 
 TEST_F(CameraFixture, AControllersCameraIsLookedThroughAsItIs) {
@@ -68,14 +83,15 @@ TEST_F(CameraFixture, AControllersCameraIsLookedThroughAsItIs) {
   EXPECT_TRUE(chooseCamera(engine).fromPlayer);
   EXPECT_LT(chooseCamera(engine, true).position.z, -1);
   // ...with one, its pose is the view, third person or not.
-  platform::ClassInfo controller;
-  controller.name = "CameraControl";
-  eye.addComponent<CameraControl>()->setClassInfo(&controller);
+  auto* control = eye.addComponent<game::CameraControl>();
   const Camera c = chooseCamera(engine, true);
   EXPECT_TRUE(c.controlled);
   EXPECT_FALSE(c.fromPlayer);
   EXPECT_NEAR(c.position.y, 1.7f, 1e-5f);
   EXPECT_NEAR(c.position.z, 0, 1e-5f);
+  // A controller switched off places nothing.
+  control->setEnabled(false);
+  EXPECT_TRUE(chooseCamera(engine).fromPlayer);
 }
 
 TEST_F(CameraFixture, ThirdPersonSitsBehindTheHeadAndInFrontOfWalls) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "kit/character_health.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -169,6 +170,25 @@ TEST_F(DrawFixture, AnNpcIsABodyFacingItsWayInItsStatesColour) {
   ASSERT_EQ(arrows.size(), 1u);
   EXPECT_GT(centreOf(arrows[0]).x, 2 + agent->radius());
   EXPECT_NEAR(centreOf(arrows[0]).z, 0, 1e-4f);
+}
+
+TEST_F(DrawFixture, ACharactersOwnCapsuleIsItsBodyAndIsNotDrawnTwice) {
+  // A ghoul without an agent: the kit's damage receiver makes it an NPC.
+  GameObject& ghoul = object("Ghoul", {0, 0, 4});
+  ghoul.addComponent<kit::CharacterHealth>();
+  auto* capsule = ghoul.addComponent<platform::CapsuleCollider>();
+  capsule->center = {0, 1, 0};
+  capsule->radius = 0.4f;
+  capsule->height = 2;
+  const DrawList list = draw();
+  const auto cylinders = ofShape(list.solid, Shape::Cylinder);
+  ASSERT_EQ(cylinders.size(), 1u);
+  expectNear(centreOf(cylinders[0]), {0, 1, 4}, "body");
+  EXPECT_NEAR(extentAlong(cylinders[0], {0, 0.5f, 0}), 0.6f, 1e-4f);  // 2 m less the caps
+  // Without an animation state it has the colour for none.
+  const Color none = npcColor(std::nullopt);
+  EXPECT_NEAR(cylinders[0].color.g, none.g, 0.06f);
+  EXPECT_EQ(ofShape(list.solid, Shape::Sphere).size(), 2u);
 }
 
 TEST_F(DrawFixture, ThePlayersBodyShowsOnlyWhenTheEyeIsOutsideIt) {

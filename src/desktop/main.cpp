@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
   cli.add_option("--click", o.clicks,
                  "FRAME:X,Y: a left click at window coordinates before that frame (repeatable)");
   cli.add_flag("--debug", o.debug, "Start with the debug shapes on (F4 toggles them)");
-  cli.add_flag("--stats", o.stats, "Start with the frame costs shown (F3 toggles them)");
+  cli.add_flag("--stats", o.stats,
+               "Start with the frame costs shown (F3 toggles them), and print them at the end");
   cli.add_flag("--third-person", o.thirdPerson,
                "Start behind the player (\"Camera\" switches) while no camera controller is there");
   CLI11_PARSE(cli, argc, argv);
@@ -304,6 +305,19 @@ int main(int argc, char** argv) {
     stats.add(desktop::Stage::Present, secondsSince(started) - mark);
     stats.endFrame(measured);
     if (done) break;
+  }
+  if (o.stats) {
+    // What the F3 panel showed last, for a run without anyone watching.
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(3);
+    line << "missions-window: last " << stats.frames() << " frames: " << stats.averageFrameMs()
+         << " ms a frame (worst " << stats.worstFrameMs() << ")";
+    for (std::size_t i = 0; i < desktop::kStageCount; ++i) {
+      const auto stage = static_cast<desktop::Stage>(i);
+      line << ", " << desktop::stageName(stage) << " " << stats.averageMs(stage);
+    }
+    std::cerr << line.str() << '\n';
   }
   if (!o.screenshot.empty() && !shot) {
     std::cerr << "missions-window: the window closed before the screenshot\n";

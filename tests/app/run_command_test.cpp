@@ -103,7 +103,9 @@ TEST(RunCommand, ContentOrScriptThatCannotBeUsedExitsWithAClearMessage) {
   o.content = "/nonexistent/content";
   Outcome r = run(o);
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "missions: /nonexistent/content/build.json: cannot be read\n");
+  EXPECT_EQ(
+      r.err,
+      "missions: /nonexistent/content/build.json: cannot be read (No such file or directory)\n");
 
   o.content = kContent;
   o.script = writeScript("at 1 jump\n");

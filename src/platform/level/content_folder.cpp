@@ -1,22 +1,82 @@
 #include "platform/level/content_folder.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/level/json_document.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "platform/level/json_to_value.h"
+#include "platform/level/json_tree.h"
 
 namespace platform::level {
 
-bool readTextFile(const std::filesystem::path& file, std::string& out, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot be read";
-    return false;
+namespace {
+
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+// True when `file` (canonical) is `root` (canonical) or lies below it.
+bool isWithin(const std::filesystem::path& file, const std::filesystem::path& root) {
+  auto f = file.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++f) {
+    if (f == file.end() || *f != *r) return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+bool readTextFile(const std::filesystem::path& file, std::string& out, std::string* error) {
+  const auto refuse = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  // Without O_NONBLOCK opening a pipe would wait for a writer for ever; a regular file reads
+  // the same either way.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+  const FileCloser closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (!S_ISREG(st.st_mode))
+    return refuse(std::string("is ") + fileKind(st.st_mode) + ", not a regular file");
+  const auto tooLarge = [&] {
+    return refuse("is larger than the " + std::to_string(kMaxTextFileBytes >> 20) +
+                  " MiB a file of the game may have");
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileBytes) return tooLarge();
+  // The size is a hint only: the file may grow or shrink while it is read.
+  out.assign(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == out.size()) {
+      if (out.size() > kMaxTextFileBytes) return tooLarge();
+      out.resize(std::max<std::size_t>(4096, out.size() + out.size() / 2));
+    }
+    const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  if (have > kMaxTextFileBytes) return tooLarge();
+  out.resize(have);
   return true;
 }
 
@@ -70,94 +130,113 @@ std::optional<std::filesystem::path> ContentFolder::sceneFile(const std::string&
 
 namespace {
 
-std::optional<Json> readJson(const std::filesystem::path& file, LevelError* error) {
-  std::string text, why;
-  if (!readTextFile(file, text, &why)) {
-    if (error) *error = LevelError{file.string(), "", why};
-    return std::nullopt;
-  }
-  return parseJson(text, file.string(), error);
-}
-
-bool fail(LevelError* error, const std::filesystem::path& file, std::string pointer,
-          std::string message) {
-  if (error) *error = LevelError{file.string(), std::move(pointer), std::move(message)};
+bool fail(LevelError* error, const std::filesystem::path& file, JsonValue at, std::string message) {
+  if (error) *error = LevelError{file.string(), at.pointer(), std::move(message)};
   return false;
 }
 
-bool readBuildList(const std::filesystem::path& file, const Json& j, std::vector<std::string>& out,
+bool readBuildList(const std::filesystem::path& file, JsonValue j, std::vector<std::string>& out,
                    LevelError* error) {
-  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-    return fail(error, file, "", "expected an object with a \"scenes\" array");
-  const Json& scenes = j["scenes"];
-  for (std::size_t i = 0; i < scenes.size(); ++i) {
-    const std::string ptr = "/scenes/" + std::to_string(i);
-    if (!scenes[i].is_string()) return fail(error, file, ptr, "expected a scene name (string)");
-    const std::string name = scenes[i].get<std::string>();
+  const JsonValue scenes = j.find("scenes");
+  if (!j.isObject() || !scenes.isArray())
+    return fail(error, file, j, "expected an object with a \"scenes\" array");
+  for (JsonValue scene : scenes) {
+    if (!scene.isString()) return fail(error, file, scene, "expected a scene name (string)");
+    const std::string name(scene.string());
     if (!ContentFolder::isSafeSceneName(name))
-      return fail(error, file, ptr, "scene name \"" + name + "\" is not a safe file name");
+      return fail(error, file, scene, "scene name \"" + name + "\" is not a safe file name");
     for (const auto& seen : out)
-      if (seen == name) return fail(error, file, ptr, "scene \"" + name + "\" is listed twice");
+      if (seen == name) return fail(error, file, scene, "scene \"" + name + "\" is listed twice");
     out.push_back(name);
   }
   return true;
 }
 
-bool readProject(const std::filesystem::path& file, const Json& j, ProjectSettings& out,
+bool readProject(const std::filesystem::path& file, JsonValue j, ProjectSettings& out,
                  LevelError* error) {
-  if (!j.is_object()) return fail(error, file, "", "expected an object");
-  for (const auto& [key, value] : j.items()) {
+  if (!j.isObject()) return fail(error, file, j, "expected an object");
+  for (JsonValue member : j) {
+    const std::string_view key = member.key();
     if (key != "tags" && key != "layers" && key != "settings")
-      return fail(error, file, "/" + pointerKey(key),
+      return fail(error, file, member,
                   "unknown key; expected \"tags\", \"layers\" or \"settings\"");
   }
-  if (j.contains("tags")) {
-    const Json& tags = j["tags"];
-    if (!tags.is_array()) return fail(error, file, "/tags", "expected an array of tag names");
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-      if (!tags[i].is_string() || tags[i].get<std::string>().empty())
-        return fail(error, file, "/tags/" + std::to_string(i), "expected a tag name (string)");
-      out.tags.push_back(tags[i].get<std::string>());
+  if (const JsonValue tags = j.find("tags"); tags.exists()) {
+    if (!tags.isArray()) return fail(error, file, tags, "expected an array of tag names");
+    for (JsonValue tag : tags) {
+      if (!tag.isString() || tag.string().empty())
+        return fail(error, file, tag, "expected a tag name (string)");
+      out.tags.emplace_back(tag.string());
     }
   }
-  if (j.contains("layers")) {
-    const Json& layers = j["layers"];
-    if (!layers.is_object())
-      return fail(error, file, "/layers", "expected an object of layer number to name");
-    for (const auto& [key, value] : layers.items()) {
-      const std::string ptr = "/layers/" + pointerKey(key);
+  if (const JsonValue layers = j.find("layers"); layers.exists()) {
+    if (!layers.isObject())
+      return fail(error, file, layers, "expected an object of layer number to name");
+    for (JsonValue layer : layers) {
+      const std::string_view key = layer.key();
       int n = -1;
-      try {
-        std::size_t used = 0;
-        n = std::stoi(key, &used);
-        if (used != key.size()) n = -1;
-      } catch (...) {
-      }
-      if (n < 0 || n > 31) return fail(error, file, ptr, "expected a layer number 0 to 31");
-      if (!value.is_string()) return fail(error, file, ptr, "expected a layer name (string)");
-      out.layerNames[static_cast<std::size_t>(n)] = value.get<std::string>();
+      if (!key.empty() && key.size() <= 2 &&
+          std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        n = std::stoi(std::string(key));
+      if (n < 0 || n > 31) return fail(error, file, layer, "expected a layer number 0 to 31");
+      if (!layer.isString()) return fail(error, file, layer, "expected a layer name (string)");
+      out.layerNames[static_cast<std::size_t>(n)] = layer.string();
     }
   }
-  if (j.contains("settings")) {
-    if (!j["settings"].is_object()) return fail(error, file, "/settings", "expected an object");
-    out.settings = untypedValue(j["settings"]).as<ValueRecord>();
+  if (const JsonValue settings = j.find("settings"); settings.exists()) {
+    if (!settings.isObject()) return fail(error, file, settings, "expected an object");
+    out.settings = untypedValue(settings).as<ValueRecord>();
   }
   return true;
 }
 
 }  // namespace
 
+bool ContentFolder::read(const std::filesystem::path& file, std::string& out,
+                         std::string* error) const {
+  // What is checked is what is read: the file's real place, every link followed.
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return readTextFile(file, out, error);  // missing: let the read say so
+  if (!isWithin(real, realRoot_)) {
+    if (error)
+      *error = "leads out of the content folder (to " + real.string() +
+               "); a link is followed only to a file inside the folder";
+    return false;
+  }
+  return readTextFile(real, out, error);
+}
+
+namespace {
+std::optional<JsonTree> readJson(const ContentFolder& folder, const std::filesystem::path& file,
+                                 LevelError* error) {
+  std::string text, why;
+  if (!folder.read(file, text, &why)) {
+    if (error) *error = LevelError{file.string(), "", why};
+    return std::nullopt;
+  }
+  return JsonTree::parse(text, file.string(), error);
+}
+}  // namespace
+
 std::optional<ContentFolder> ContentFolder::open(const std::filesystem::path& root,
                                                  LevelError* error) {
   ContentFolder folder;
   folder.root_ = root;
+  std::error_code ec;
+  folder.realRoot_ = std::filesystem::canonical(root, ec);
   const auto buildFile = root / "build.json";
-  auto build = readJson(buildFile, error);
-  if (!build || !readBuildList(buildFile, *build, folder.buildList_, error)) return std::nullopt;
+  if (ec) {
+    if (error) *error = LevelError{buildFile.string(), "", "cannot be read (" + ec.message() + ")"};
+    return std::nullopt;
+  }
+  const auto build = readJson(folder, buildFile, error);
+  if (!build || !readBuildList(buildFile, build->root(), folder.buildList_, error))
+    return std::nullopt;
   const auto projectFile = root / "project.json";
-  if (std::filesystem::exists(projectFile)) {
-    auto project = readJson(projectFile, error);
-    if (!project || !readProject(projectFile, *project, folder.project_, error))
+  if (std::filesystem::exists(std::filesystem::symlink_status(projectFile, ec))) {
+    const auto project = readJson(folder, projectFile, error);
+    if (!project || !readProject(projectFile, project->root(), folder.project_, error))
       return std::nullopt;
   }
   return folder;

@@ -1,9 +1,12 @@
 #pragma once
 // A content folder: the build list (build.json), the project settings (project.json) and
 // one file per scene (scenes/<name>.json). Scene names map to files inside the folder
-// only; a name that would leave it is refused.
+// only; a name that would leave it is refused. Every file is read only when, with every
+// symbolic link followed, it lies inside the folder, and only when it is a regular file of
+// at most kMaxTextFileBytes: a link out of the folder, a pipe or a device is refused.
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +27,10 @@ struct ProjectSettings {
   const Value* setting(const std::string& path) const;
 };
 
+// The largest file the game reads (a level, a script): a level of 100,000 objects is about
+// 25 MiB.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{32} << 20;
+
 class ContentFolder {
  public:
   // Reads build.json and project.json; nullopt and `error` when either is wrong.
@@ -38,13 +45,18 @@ class ContentFolder {
   std::optional<std::filesystem::path> sceneFile(const std::string& name, std::string* error) const;
   static bool isSafeSceneName(const std::string& name);
 
+  // Reads a file of the folder; false with a message when it is refused or unreadable.
+  bool read(const std::filesystem::path& file, std::string& out, std::string* error) const;
+
  private:
   std::filesystem::path root_;
+  std::filesystem::path realRoot_;  // with every link followed
   std::vector<std::string> buildList_;
   ProjectSettings project_;
 };
 
-// Reads a whole file; false with a message when it cannot be read.
+// Reads a whole regular file of at most kMaxTextFileBytes (never waiting on a pipe); false
+// with a message when it cannot be read or is refused.
 bool readTextFile(const std::filesystem::path& file, std::string& out, std::string* error);
 
 }  // namespace platform::level

@@ -14,7 +14,7 @@ std::unique_ptr<SceneDocument> ContentScenes::read(const std::string& name,
     return nullptr;
   }
   std::string text;
-  if (!readTextFile(*file, text, &why)) {
+  if (!folder_.read(*file, text, &why)) {
     if (error) *error = LevelError{file->string(), "", why};
     return nullptr;
   }

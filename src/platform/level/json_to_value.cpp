@@ -1,98 +1,111 @@
 #include "platform/level/json_to_value.h"
 
 #include <cmath>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace platform::level {
 
+bool floatFrom(JsonValue j, float& out) {
+  if (!j.isNumber()) return false;
+  out = static_cast<float>(j.number());
+  return std::isfinite(out);
+}
+
 namespace {
+
+constexpr const char* kFloatRange = "a number that fits a float (at most about 3.4e38 either way)";
+
+std::string numberText(JsonValue j) {
+  // As the number would be written back: event arguments keep their text.
+  if (j.isInteger()) return std::to_string(j.integer());
+  return nlohmann::json(j.number()).dump();
+}
 
 struct Converter {
   const ReferenceResolver& resolve;
-  std::string& errorPointer;
-  std::string& error;
+  ValueError& error;
 
-  bool fail(const std::string& pointer, std::string message) {
-    errorPointer = pointer;
-    error = std::move(message);
+  bool fail(JsonValue at, std::string message, std::string missingKey = {}) {
+    error = ValueError{at, std::move(message), std::move(missingKey)};
     return false;
   }
 
-  bool number(const Json& j, const std::string& ptr, double& out) {
-    if (!j.is_number()) return fail(ptr, "expected a number, found " + jsonKind(j));
-    out = j.get<double>();
-    if (!std::isfinite(out)) return fail(ptr, "expected a finite number");
-    return true;
-  }
-
-  bool floats(const Json& j, const std::string& ptr, std::size_t minN, std::size_t maxN, float* out,
-              const char* what) {
-    if (!j.is_array() || j.size() < minN || j.size() > maxN)
-      return fail(ptr, std::string("expected ") + what + ", found " + jsonKind(j));
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      double d = 0;
-      if (!number(j[i], ptr + "/" + std::to_string(i), d)) return false;
-      out[i] = static_cast<float>(d);
+  bool floats(JsonValue j, std::size_t minN, std::size_t maxN, float* out, const char* what) {
+    if (!j.isArray() || j.size() < minN || j.size() > maxN)
+      return fail(j, std::string("expected ") + what + ", found " + j.kind());
+    std::size_t i = 0;
+    for (JsonValue e : j) {
+      if (!e.isNumber()) return fail(e, std::string("expected a number, found ") + e.kind());
+      if (!floatFrom(e, out[i++])) return fail(e, std::string("expected ") + kFloatRange);
     }
     return true;
   }
 
-  bool reference(const Json& j, const TypeInfo& type, const std::string& ptr, Value& out) {
+  bool reference(JsonValue j, const TypeInfo& type, Value& out) {
     ReferenceText text;
     if (type.kind == TypeKind::Object) {
-      if (!j.is_string())
-        return fail(ptr,
-                    "expected an object path such as \"/HUD/Count\" or null, found " + jsonKind(j));
-      text.path = j.get<std::string>();
+      if (!j.isString())
+        return fail(j,
+                    std::string("expected an object path such as \"/HUD/Count\" or null, found ") +
+                        j.kind());
+      text.path = j.string();
     } else {
-      if (!j.is_object() || !j.contains("path") || !j.contains("class") || !j["path"].is_string() ||
-          !j["class"].is_string() || j.size() != 2)
-        return fail(ptr,
-                    "expected a component reference {\"path\": \"/Obj\", \"class\": \"Name\"} "
-                    "or null, found " +
-                        jsonKind(j));
-      text.path = j["path"].get<std::string>();
-      text.className = j["class"].get<std::string>();
+      const JsonValue path = j.find("path"), cls = j.find("class");
+      if (!j.isObject() || !path.isString() || !cls.isString() || j.size() != 2)
+        return fail(j, std::string("expected a component reference {\"path\": \"/Obj\", \"class\": "
+                                   "\"Name\"} or null, found ") +
+                           j.kind());
+      text.path = path.string();
+      text.className = cls.string();
     }
     std::string why;
     out = resolve(text, type, &why);
-    if (out.isNull()) return fail(ptr, why);
+    if (out.isNull()) return fail(j, why);
     return true;
   }
 
-  bool event(const Json& j, const std::string& ptr, Value& out) {
-    if (!j.is_array()) return fail(ptr, "expected an array of bindings, found " + jsonKind(j));
+  bool event(JsonValue j, Value& out) {
+    if (!j.isArray())
+      return fail(j, std::string("expected an array of bindings, found ") + j.kind());
     ValueList list;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      const std::string at = ptr + "/" + std::to_string(i);
-      const Json& b = j[i];
-      if (!b.is_object()) return fail(at, "expected a binding object, found " + jsonKind(b));
-      for (const auto& [key, value] : b.items())
+    list.reserve(j.size());
+    for (JsonValue b : j) {
+      if (!b.isObject())
+        return fail(b, std::string("expected a binding object, found ") + b.kind());
+      for (JsonValue member : b) {
+        const std::string_view key = member.key();
         if (key != "target" && key != "class" && key != "operation" && key != "argument")
-          return fail(at + "/" + pointerKey(key),
+          return fail(member,
                       "unknown key; a binding has \"target\", \"class\", \"operation\" and an "
                       "optional \"argument\"");
-      for (const char* key : {"target", "class", "operation"})
-        if (!b.contains(key) || !b[key].is_string())
-          return fail(at + "/" + key, std::string("expected a string \"") + key + "\"");
-      ReferenceText target{b["target"].get<std::string>(), {}};
+      }
+      JsonValue parts[3];
+      const char* const names[3] = {"target", "class", "operation"};
+      for (int i = 0; i < 3; ++i) {
+        parts[i] = b.find(names[i]);
+        if (!parts[i].isString()) {
+          const std::string message = std::string("expected a string \"") + names[i] + "\"";
+          return parts[i].exists() ? fail(parts[i], message) : fail(b, message, names[i]);
+        }
+      }
       std::string why;
-      Value ref = resolve(target, builtinType(TypeKind::Object), &why);
-      if (ref.isNull()) return fail(at + "/target", why);
+      Value ref =
+          resolve(ReferenceText{parts[0].string(), {}}, builtinType(TypeKind::Object), &why);
+      if (ref.isNull()) return fail(parts[0], why);
       ValueRecord r;
-      r.emplace_back("target", ref);
-      r.emplace_back("class", Value(b["class"].get<std::string>()));
-      r.emplace_back("operation", Value(b["operation"].get<std::string>()));
-      if (b.contains("argument")) {
-        const Json& a = b["argument"];
-        if (a.is_string())
-          r.emplace_back("argument", Value(a.get<std::string>()));
-        else if (a.is_boolean())
-          r.emplace_back("argument", Value(std::string(a.get<bool>() ? "true" : "false")));
-        else if (a.is_number())
-          r.emplace_back("argument", Value(a.dump()));
+      r.reserve(4);
+      r.emplace_back("target", std::move(ref));
+      r.emplace_back("class", Value(std::string(parts[1].string())));
+      r.emplace_back("operation", Value(std::string(parts[2].string())));
+      if (const JsonValue a = b.find("argument"); a.exists()) {
+        if (a.isString())
+          r.emplace_back("argument", Value(std::string(a.string())));
+        else if (a.isBool())
+          r.emplace_back("argument", Value(std::string(a.boolean() ? "true" : "false")));
+        else if (a.isNumber())
+          r.emplace_back("argument", Value(numberText(a)));
         else
-          return fail(at + "/argument", "expected a string, number or bool argument");
+          return fail(a, "expected a string, number or bool argument");
       }
       list.emplace_back(std::move(r));
     }
@@ -100,138 +113,141 @@ struct Converter {
     return true;
   }
 
-  bool convert(const Json& j, const TypeInfo& type, const std::string& ptr, Value& out) {
+  bool convert(JsonValue j, const TypeInfo& type, Value& out) {
     switch (type.kind) {
       case TypeKind::Bool:
-        if (!j.is_boolean()) return fail(ptr, "expected true or false, found " + jsonKind(j));
-        out = Value(j.get<bool>());
+        if (!j.isBool()) return fail(j, std::string("expected true or false, found ") + j.kind());
+        out = Value(j.boolean());
         return true;
       case TypeKind::Int: {
-        if (!j.is_number_integer()) return fail(ptr, "expected an integer, found " + jsonKind(j));
-        if (j.is_number_unsigned() && j.get<std::uint64_t>() > 2147483647u)
-          return fail(ptr, "expected an integer that fits 32 bits");
-        const std::int64_t v = j.get<std::int64_t>();
+        if (!j.isInteger()) return fail(j, std::string("expected an integer, found ") + j.kind());
+        const std::int64_t v = j.integer();
         if (v < -2147483648LL || v > 2147483647LL)
-          return fail(ptr, "expected an integer that fits 32 bits");
+          return fail(j, "expected an integer that fits 32 bits");
         out = Value(v);
         return true;
       }
       case TypeKind::Float: {
-        double d = 0;
-        if (!number(j, ptr, d)) return false;
-        out = Value(d);
+        float f = 0;
+        if (!j.isNumber()) return fail(j, std::string("expected a number, found ") + j.kind());
+        if (!floatFrom(j, f)) return fail(j, std::string("expected ") + kFloatRange);
+        out = Value(j.number());
         return true;
       }
       case TypeKind::String:
-        if (!j.is_string()) return fail(ptr, "expected a string, found " + jsonKind(j));
-        out = Value(j.get<std::string>());
+        if (!j.isString()) return fail(j, std::string("expected a string, found ") + j.kind());
+        out = Value(std::string(j.string()));
         return true;
       case TypeKind::Vec3: {
         float v[3] = {};
-        if (!floats(j, ptr, 3, 3, v, "[x, y, z]")) return false;
+        if (!floats(j, 3, 3, v, "[x, y, z]")) return false;
         out = Value(Vec3{v[0], v[1], v[2]});
         return true;
       }
       case TypeKind::Color: {
         float c[4] = {1, 1, 1, 1};
-        if (!floats(j, ptr, 3, 4, c, "a colour [r, g, b] or [r, g, b, a]")) return false;
+        if (!floats(j, 3, 4, c, "a colour [r, g, b] or [r, g, b, a]")) return false;
         out = Value(Color{c[0], c[1], c[2], c[3]});
         return true;
       }
       case TypeKind::Enum: {
+        if (j.isString()) {
+          for (const auto& n : type.enumNames)
+            if (n == j.string()) {
+              out = Value(n);
+              return true;
+            }
+        }
         std::string names;
         for (const auto& n : type.enumNames) names += (names.empty() ? "" : ", ") + n;
-        if (!j.is_string()) return fail(ptr, "expected one of " + names + ", found " + jsonKind(j));
-        for (const auto& n : type.enumNames)
-          if (n == j.get<std::string>()) {
-            out = Value(n);
-            return true;
-          }
-        return fail(ptr, "expected one of " + names + ", found \"" + j.get<std::string>() + "\"");
+        if (!j.isString()) return fail(j, "expected one of " + names + ", found " + j.kind());
+        return fail(j, "expected one of " + names + ", found \"" + std::string(j.string()) + "\"");
       }
       case TypeKind::Array: {
-        if (!j.is_array()) return fail(ptr, "expected an array, found " + jsonKind(j));
+        if (!j.isArray()) return fail(j, std::string("expected an array, found ") + j.kind());
         ValueList list;
         list.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        for (JsonValue e : j) {
           Value item;
-          if (!convert(j[i], *type.element, ptr + "/" + std::to_string(i), item)) return false;
+          if (!convert(e, *type.element, item)) return false;
           list.push_back(std::move(item));
         }
         out = Value(std::move(list));
         return true;
       }
       case TypeKind::Record: {
-        if (!j.is_object())
-          return fail(ptr, "expected a " + type.name + " object, found " + jsonKind(j));
+        if (!j.isObject()) return fail(j, "expected a " + type.name + " object, found " + j.kind());
         ValueRecord record;
-        for (const auto& [key, value] : j.items()) {
+        record.reserve(j.size());
+        for (JsonValue member : j) {
           const FieldInfo* field = nullptr;
           for (const auto& f : type.fields)
-            if (f.name == key) field = &f;
+            if (f.name == member.key()) field = &f;
           if (!field) {
             std::string names;
             for (const auto& f : type.fields) names += (names.empty() ? "" : ", ") + f.name;
-            return fail(ptr + "/" + pointerKey(key),
-                        "unknown field of " + type.name + "; it has " + names);
+            return fail(member, "unknown field of " + type.name + "; it has " + names);
           }
           Value v;
-          if (!convert(value, *field->type, ptr + "/" + pointerKey(key), v)) return false;
-          record.emplace_back(key, std::move(v));
+          if (!convert(member, *field->type, v)) return false;
+          record.emplace_back(field->name, std::move(v));
         }
         out = Value(std::move(record));
         return true;
       }
       case TypeKind::Object:
       case TypeKind::Component:
-        if (j.is_null()) {
+        if (j.isNull()) {
           out = type.kind == TypeKind::Object ? Value(ObjectRef{}) : Value(ComponentRef{});
           return true;
         }
-        return reference(j, type, ptr, out);
+        return reference(j, type, out);
       case TypeKind::Event:
-        return event(j, ptr, out);
+        return event(j, out);
     }
-    return fail(ptr, "unsupported field type");
+    return fail(j, "unsupported field type");
   }
 };
 
 }  // namespace
 
-bool jsonToValue(const Json& j, const TypeInfo& type, const std::string& pointer,
-                 const ReferenceResolver& resolve, Value& out, std::string& errorPointer,
-                 std::string& error) {
-  Converter c{resolve, errorPointer, error};
-  return c.convert(j, type, pointer, out);
+bool jsonToValue(JsonValue j, const TypeInfo& type, const ReferenceResolver& resolve, Value& out,
+                 ValueError& error) {
+  Converter c{resolve, error};
+  return c.convert(j, type, out);
 }
 
-Value untypedValue(const Json& j) {
+Value untypedValue(JsonValue j) {
   switch (j.type()) {
-    case Json::value_t::boolean:
-      return Value(j.get<bool>());
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return Value(j.get<std::int64_t>());
-    case Json::value_t::number_float:
-      return Value(j.get<double>());
-    case Json::value_t::string:
-      return Value(j.get<std::string>());
-    case Json::value_t::array: {
+    case JsonType::Bool:
+      return Value(j.boolean());
+    case JsonType::Integer:
+      return Value(j.integer());
+    case JsonType::Float:
+      return Value(j.number());
+    case JsonType::String:
+      return Value(std::string(j.string()));
+    case JsonType::Array: {
       ValueList l;
-      for (const auto& e : j) l.push_back(untypedValue(e));
+      l.reserve(j.size());
+      for (JsonValue e : j) l.push_back(untypedValue(e));
       return Value(std::move(l));
     }
-    case Json::value_t::object: {
+    case JsonType::Object: {
       ValueRecord r;
-      for (const auto& [k, v] : j.items()) r.emplace_back(k, untypedValue(v));
+      r.reserve(j.size());
+      for (JsonValue member : j) r.emplace_back(std::string(member.key()), untypedValue(member));
       return Value(std::move(r));
     }
-    default:
-      return Value();
+    case JsonType::Null:
+      break;
   }
+  return Value();
 }
 
 namespace {
+using Json = nlohmann::ordered_json;
+
 Json valueToJson(const Value& v) {
   return std::visit(
       [](const auto& x) -> Json {

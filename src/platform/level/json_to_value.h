@@ -1,34 +1,49 @@
 #pragma once
 // Turns level JSON into field values by the field's type description. References are
-// kept as paths here (see PendingReference) and resolved once every object exists.
+// handed to a resolver as the path written in the file.
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/registry.h"
-#include "platform/level/json_document.h"
+#include "platform/level/json_tree.h"
 
 namespace platform::level {
 
-// A reference written in a level file, waiting for its object.
+// A reference written in a level file.
 struct ReferenceText {
-  std::string path;       // "/HUD/Count", or "@Template/Child" inside templates
-  std::string className;  // component references only
+  std::string_view path;       // "/HUD/Count", or "@Template/Child" inside templates
+  std::string_view className;  // component references only
 };
 
-// Looks a reference up once the scene's objects exist. Returns the reference value, or
-// an empty value and a message when the path or class does not resolve.
+// Looks a reference up. Returns the reference value, or an empty value and a message when
+// the path or class does not resolve.
 using ReferenceResolver =
     std::function<Value(const ReferenceText&, const TypeInfo& type, std::string* error)>;
 
-// Converts `j` (at `pointer`) to a value of `type`. On a mismatch returns false with the
-// pointer of the offending part and what was expected.
-bool jsonToValue(const Json& j, const TypeInfo& type, const std::string& pointer,
-                 const ReferenceResolver& resolve, Value& out, std::string& errorPointer,
-                 std::string& error);
+// Where a value was refused and why.
+struct ValueError {
+  JsonValue at;
+  std::string message;
+  std::string missingKey;  // set when what is wrong is a member `at` lacks
+
+  std::string pointer() const {
+    return at.pointer() + (missingKey.empty() ? std::string() : "/" + pointerKey(missingKey));
+  }
+};
+
+// Converts `j` to a value of `type`. On a mismatch returns false with the offending part
+// and what was expected. Floats must fit a 32-bit float once rounded.
+bool jsonToValue(JsonValue j, const TypeInfo& type, const ReferenceResolver& resolve, Value& out,
+                 ValueError& error);
+
+// A number for a 32-bit float field: false when it is no number or rounds past the float
+// range (1e39 would be stored as infinity).
+bool floatFrom(JsonValue j, float& out);
 
 // Any JSON as an untyped value (settings): objects become records, arrays lists.
-Value untypedValue(const Json& j);
+Value untypedValue(JsonValue j);
 
 // The JSON a value would be written as, for defaults shown by the tools.
 std::string valueToJsonText(const Value& v);

@@ -4,283 +4,393 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/level/json_document.h"
 #include "platform/level/json_to_value.h"
+#include "platform/level/json_tree.h"
 
 namespace platform::level {
 
 namespace {
 
-struct ComponentNode {
-  const Json* json = nullptr;
-  std::string pointer;
-  const ClassInfo* cls = nullptr;
-  bool enabled = true;
+// A reference in a read document names the document's own parts: a handle without an
+// engine, with this generation and the part's place in the document as its index (the
+// object's node, or the component's). build() puts the built parts' handles in their place.
+constexpr std::uint32_t kDocumentPart = 0xffffffffu;
+
+bool isDocumentPart(const ObjectRef& r) { return r.isNull() && r.generation() == kDocumentPart; }
+bool isDocumentPart(const ComponentRef& r) { return r.isNull() && r.generation() == kDocumentPart; }
+
+// Whether a value holds a reference to a part of the document, so build() has to bind it.
+bool refersToParts(const Value& v) {
+  if (v.is<ObjectRef>()) return isDocumentPart(v.as<ObjectRef>());
+  if (v.is<ComponentRef>()) return isDocumentPart(v.as<ComponentRef>());
+  if (v.is<ValueList>()) {
+    for (const Value& e : v.as<ValueList>())
+      if (refersToParts(e)) return true;
+  }
+  if (v.is<ValueRecord>()) {
+    for (const auto& [k, e] : v.as<ValueRecord>())
+      if (refersToParts(e)) return true;
+  }
+  return false;
+}
+
+struct FieldSetting {
+  const FieldInfo* field;
+  Value value;
+  bool refersToParts;
 };
 
+struct ComponentNode {
+  const ClassInfo* cls = nullptr;
+  bool enabled = true;
+  std::uint32_t object = 0;  // its object's node
+  std::uint32_t place = 0;   // its place among that object's components
+  JsonValue json;            // while reading
+  std::vector<FieldSetting> fields;
+};
+
+constexpr int kRoots = -1, kTemplateRoots = -2;
+
 struct ObjectNode {
-  const Json* json = nullptr;
-  std::string pointer;
-  std::string path;
-  int parent = -1;
-  bool isTemplate = false;
   std::string name, tag = "Untagged";
+  int parent = kRoots;
+  bool isTemplate = false;
   int layer = 0;
   bool active = true;
   Vec3 position, rotation, scale = Vec3::one();
-  std::vector<ComponentNode> components;
+  std::uint32_t firstComponent = 0, componentCount = 0;
+  JsonValue json;  // while reading
+};
+
+// An object's name under its parent (kRoots, kTemplateRoots or a node); the name's view
+// lives in the JSON tree, which outlasts the reading.
+struct PlaceKey {
+  int parent;
+  std::string_view name;
+  bool operator==(const PlaceKey&) const = default;
+};
+struct PlaceHash {
+  std::size_t operator()(const PlaceKey& k) const noexcept {
+    return std::hash<std::string_view>{}(k.name) * 31u + static_cast<std::size_t>(k.parent + 2);
+  }
 };
 
 // Thrown inside the reader only; parse() turns it into a LevelError.
 struct ReadError {
-  std::string pointer, message;
+  ValueError error;
 };
+
+[[noreturn]] void fail(JsonValue at, std::string message, std::string missingKey = {}) {
+  throw ReadError{ValueError{at, std::move(message), std::move(missingKey)}};
+}
+
+void onlyKeys(JsonValue j, std::initializer_list<std::string_view> keys) {
+  for (JsonValue member : j) {
+    bool known = false;
+    for (std::string_view k : keys) known |= member.key() == k;
+    if (!known) {
+      std::string list;
+      for (std::string_view k : keys) {
+        list += list.empty() ? "\"" : ", \"";
+        list += k;
+        list += '"';
+      }
+      fail(member, "unknown key; expected one of " + list);
+    }
+  }
+}
+
+Vec3 vec3(JsonValue j) {
+  if (!j.isArray() || j.size() != 3) fail(j, std::string("expected [x, y, z], found ") + j.kind());
+  float v[3];
+  std::size_t i = 0;
+  for (JsonValue e : j) {
+    if (!e.isNumber()) fail(e, "expected a number");
+    if (!floatFrom(e, v[i++])) fail(e, "expected a finite number that fits a float");
+  }
+  return {v[0], v[1], v[2]};
+}
 
 }  // namespace
 
 struct SceneDocument::Impl {
   std::string file;
-  Json json;
   SceneAssets assets;
   std::vector<ObjectNode> nodes;
-  std::unordered_map<std::string, int> byPath;
+  std::vector<ComponentNode> components;
   const ClassRegistry* registry = nullptr;
+  const ProjectSettings* project = nullptr;
 
-  [[noreturn]] static void fail(std::string pointer, std::string message) {
-    throw ReadError{std::move(pointer), std::move(message)};
+  // While reading only.
+  std::unordered_map<PlaceKey, std::uint32_t, PlaceHash> byPlace;
+  // Whether a component-reference field of this type takes components of this class.
+  std::unordered_map<const TypeInfo*, std::unordered_map<const ClassInfo*, bool>> accepted;
+
+  std::string pathOf(std::size_t node) const {
+    std::vector<const std::string*> names;
+    const ObjectNode* n = &nodes[node];
+    for (;;) {
+      names.push_back(&n->name);
+      if (n->parent < 0) break;
+      n = &nodes[static_cast<std::size_t>(n->parent)];
+    }
+    std::string path = n->isTemplate ? "@" : "/";
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      if (it != names.rbegin()) path += '/';
+      path += **it;
+    }
+    return path;
   }
 
-  static void onlyKeys(const Json& j, const std::string& ptr,
-                       std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : j.items()) {
-      bool known = false;
-      for (const char* k : keys) known |= key == k;
-      if (!known) {
-        std::string list;
-        for (const char* k : keys) list += std::string(list.empty() ? "" : ", ") + "\"" + k + "\"";
-        fail(ptr + "/" + pointerKey(key), "unknown key; expected one of " + list);
-      }
+  // The node at a path as level files write it ("/A/B", "@Template/Part"), or -1.
+  int findPath(std::string_view path) const {
+    if (path.empty() || (path.front() != '/' && path.front() != '@')) return -1;
+    int parent = path.front() == '/' ? kRoots : kTemplateRoots;
+    path.remove_prefix(1);
+    for (;;) {
+      const std::size_t slash = path.find('/');
+      const auto it = byPlace.find(PlaceKey{parent, path.substr(0, slash)});
+      if (it == byPlace.end()) return -1;
+      parent = static_cast<int>(it->second);
+      if (slash == std::string_view::npos) return parent;
+      path.remove_prefix(slash + 1);
     }
   }
 
-  static Vec3 vec3(const Json& j, const std::string& ptr) {
-    if (!j.is_array() || j.size() != 3) fail(ptr, "expected [x, y, z], found " + jsonKind(j));
-    float v[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (!j[i].is_number()) fail(ptr + "/" + std::to_string(i), "expected a number");
-      v[i] = j[i].get<float>();
-      if (!std::isfinite(v[i])) fail(ptr + "/" + std::to_string(i), "expected a finite number");
-    }
-    return {v[0], v[1], v[2]};
-  }
-
-  void readAssets(const Json& j) {
-    if (!j.is_object()) fail("/assets", "expected an object");
-    onlyKeys(j, "/assets", {"textures", "audio", "meshes"});
-    if (j.contains("textures")) {
-      const Json& t = j["textures"];
-      if (!t.is_array()) fail("/assets/textures", "expected an array of texture names");
-      for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].is_string()) fail("/assets/textures/" + std::to_string(i), "expected a name");
-        assets.textures.push_back(t[i].get<std::string>());
+  void readAssets(JsonValue j) {
+    if (!j.isObject()) fail(j, "expected an object");
+    onlyKeys(j, {"textures", "audio", "meshes"});
+    if (const JsonValue t = j.find("textures"); t.exists()) {
+      if (!t.isArray()) fail(t, "expected an array of texture names");
+      for (JsonValue name : t) {
+        if (!name.isString()) fail(name, "expected a name");
+        assets.textures.emplace_back(name.string());
       }
     }
-    if (j.contains("audio")) {
-      const Json& a = j["audio"];
-      if (!a.is_array()) fail("/assets/audio", "expected an array of clips");
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string ptr = "/assets/audio/" + std::to_string(i);
-        if (!a[i].is_object() || !a[i].contains("name") || !a[i]["name"].is_string() ||
-            !a[i].contains("length") || !a[i]["length"].is_number())
-          fail(ptr, "expected a clip {\"name\": \"...\", \"length\": seconds}");
-        onlyKeys(a[i], ptr, {"name", "length"});
-        const float length = a[i]["length"].get<float>();
-        if (!(length >= 0) || !std::isfinite(length))
-          fail(ptr + "/length", "expected a length of zero or more seconds");
-        assets.audio.push_back({a[i]["name"].get<std::string>(), length});
+    if (const JsonValue a = j.find("audio"); a.exists()) {
+      if (!a.isArray()) fail(a, "expected an array of clips");
+      for (JsonValue clip : a) {
+        const JsonValue name = clip.find("name"), length = clip.find("length");
+        if (!clip.isObject() || !name.isString() || !length.isNumber())
+          fail(clip, "expected a clip {\"name\": \"...\", \"length\": seconds}");
+        onlyKeys(clip, {"name", "length"});
+        float seconds = 0;
+        if (!floatFrom(length, seconds) || !(seconds >= 0))
+          fail(length, "expected a length of zero or more seconds");
+        assets.audio.push_back({std::string(name.string()), seconds});
       }
     }
-    if (j.contains("meshes")) {
-      const Json& m = j["meshes"];
-      if (!m.is_object()) fail("/assets/meshes", "expected an object of mesh name to mesh");
-      for (const auto& [name, mesh] : m.items()) {
-        const std::string ptr = "/assets/meshes/" + pointerKey(name);
-        if (!mesh.is_object() || !mesh.contains("vertices") || !mesh.contains("indices"))
-          fail(ptr, "expected {\"vertices\": [[x, y, z], ...], \"indices\": [i, ...]}");
-        onlyKeys(mesh, ptr, {"vertices", "indices"});
+    if (const JsonValue m = j.find("meshes"); m.exists()) {
+      if (!m.isObject()) fail(m, "expected an object of mesh name to mesh");
+      for (JsonValue mesh : m) {
+        const JsonValue vertices = mesh.find("vertices"), indices = mesh.find("indices");
+        if (!mesh.isObject() || !vertices.exists() || !indices.exists())
+          fail(mesh, "expected {\"vertices\": [[x, y, z], ...], \"indices\": [i, ...]}");
+        onlyKeys(mesh, {"vertices", "indices"});
         MeshAsset out;
-        const Json& v = mesh["vertices"];
-        if (!v.is_array()) fail(ptr + "/vertices", "expected an array of [x, y, z]");
-        for (std::size_t i = 0; i < v.size(); ++i)
-          out.vertices.push_back(vec3(v[i], ptr + "/vertices/" + std::to_string(i)));
-        const Json& idx = mesh["indices"];
-        if (!idx.is_array() || idx.size() % 3 != 0)
-          fail(ptr + "/indices", "expected an array of vertex indices, three per triangle");
-        for (std::size_t i = 0; i < idx.size(); ++i) {
-          const std::string ip = ptr + "/indices/" + std::to_string(i);
-          if (!idx[i].is_number_integer()) fail(ip, "expected a vertex index");
-          const auto n = idx[i].get<std::int64_t>();
+        if (!vertices.isArray()) fail(vertices, "expected an array of [x, y, z]");
+        out.vertices.reserve(vertices.size());
+        for (JsonValue v : vertices) out.vertices.push_back(vec3(v));
+        if (!indices.isArray() || indices.size() % 3 != 0)
+          fail(indices, "expected an array of vertex indices, three per triangle");
+        out.indices.reserve(indices.size());
+        for (JsonValue index : indices) {
+          if (!index.isInteger()) fail(index, "expected a vertex index");
+          const std::int64_t n = index.integer();
           if (n < 0 || n >= static_cast<std::int64_t>(out.vertices.size()))
-            fail(ip, "vertex index " + std::to_string(n) + " is out of range (the mesh has " +
-                         std::to_string(out.vertices.size()) + " vertices)");
+            fail(index, "vertex index " + std::to_string(n) + " is out of range (the mesh has " +
+                            std::to_string(out.vertices.size()) + " vertices)");
           out.indices.push_back(static_cast<int>(n));
         }
-        assets.meshes[name] = std::move(out);
+        assets.meshes[std::string(mesh.key())] = std::move(out);
       }
     }
   }
 
-  void readObject(const Json& j, const std::string& ptr, int parent, bool isTemplate,
-                  const ProjectSettings& project) {
-    if (!j.is_object()) fail(ptr, "expected an object, found " + jsonKind(j));
-    onlyKeys(j, ptr,
-             {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-              "children"});
+  // Reads one object without its children; returns its node.
+  std::uint32_t readObject(JsonValue j, int parent, bool isTemplate) {
+    if (!j.isObject()) fail(j, std::string("expected an object, found ") + j.kind());
+    onlyKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                 "children"});
     ObjectNode n;
-    n.json = &j;
-    n.pointer = ptr;
+    n.json = j;
     n.parent = parent;
     n.isTemplate = isTemplate;
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-      fail(ptr + "/name", "expected a non-empty object name");
-    n.name = j["name"].get<std::string>();
-    if (n.name.find('/') != std::string::npos || n.name.front() == '@')
-      fail(ptr + "/name", "an object name may not hold '/' or start with '@'");
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) fail(ptr + "/tag", "expected a tag name");
-      n.tag = j["tag"].get<std::string>();
-      if (!project.knowsTag(n.tag))
-        fail(ptr + "/tag", "tag \"" + n.tag + "\" is not one of the project's tags");
+    const JsonValue name = j.find("name");
+    if (!name.isString() || name.string().empty())
+      name.exists() ? fail(name, "expected a non-empty object name")
+                    : fail(j, "expected a non-empty object name", "name");
+    const std::string_view nameText = name.string();
+    if (nameText.find('/') != std::string_view::npos || nameText.front() == '@')
+      fail(name, "an object name may not hold '/' or start with '@'");
+    n.name = nameText;
+    if (const JsonValue tag = j.find("tag"); tag.exists()) {
+      if (!tag.isString()) fail(tag, "expected a tag name");
+      n.tag = tag.string();
+      if (!project->knowsTag(n.tag))
+        fail(tag, "tag \"" + n.tag + "\" is not one of the project's tags");
     }
-    if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 ||
-          j["layer"].get<std::int64_t>() > 31)
-        fail(ptr + "/layer", "expected a layer number 0 to 31");
-      n.layer = j["layer"].get<int>();
+    if (const JsonValue layer = j.find("layer"); layer.exists()) {
+      if (!layer.isInteger() || layer.integer() < 0 || layer.integer() > 31)
+        fail(layer, "expected a layer number 0 to 31");
+      n.layer = static_cast<int>(layer.integer());
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail(ptr + "/active", "expected true or false");
-      n.active = j["active"].get<bool>();
+    if (const JsonValue active = j.find("active"); active.exists()) {
+      if (!active.isBool()) fail(active, "expected true or false");
+      n.active = active.boolean();
     }
-    if (j.contains("position")) n.position = vec3(j["position"], ptr + "/position");
-    if (j.contains("rotation")) n.rotation = vec3(j["rotation"], ptr + "/rotation");
-    if (j.contains("scale")) n.scale = vec3(j["scale"], ptr + "/scale");
-    const std::string parentPath = parent < 0 ? "" : nodes[static_cast<std::size_t>(parent)].path;
-    n.path = parent < 0 ? (isTemplate ? "@" : "/") + n.name : parentPath + "/" + n.name;
-    if (auto it = byPath.find(n.path); it != byPath.end())
-      fail(ptr + "/name", "two objects have the path \"" + n.path + "\" (the other is at " +
-                              nodes[static_cast<std::size_t>(it->second)].pointer + ")");
-    if (j.contains("components")) {
-      const Json& comps = j["components"];
-      if (!comps.is_array()) fail(ptr + "/components", "expected an array of components");
-      for (std::size_t i = 0; i < comps.size(); ++i) {
-        const std::string cp = ptr + "/components/" + std::to_string(i);
-        const Json& c = comps[i];
-        if (!c.is_object()) fail(cp, "expected a component object, found " + jsonKind(c));
-        onlyKeys(c, cp, {"class", "enabled", "fields"});
-        if (!c.contains("class") || !c["class"].is_string())
-          fail(cp + "/class", "expected a class name");
+    if (const JsonValue v = j.find("position"); v.exists()) n.position = vec3(v);
+    if (const JsonValue v = j.find("rotation"); v.exists()) n.rotation = vec3(v);
+    if (const JsonValue v = j.find("scale"); v.exists()) n.scale = vec3(v);
+    const auto self = static_cast<std::uint32_t>(nodes.size());
+    const int under = parent >= 0 ? parent : (isTemplate ? kTemplateRoots : kRoots);
+    if (const auto [it, added] = byPlace.emplace(PlaceKey{under, nameText}, self); !added) {
+      nodes.push_back(std::move(n));  // for the path in the message
+      fail(name, "two objects have the path \"" + pathOf(self) + "\" (the other is at " +
+                     nodes[it->second].json.pointer() + ")");
+    }
+    n.firstComponent = static_cast<std::uint32_t>(components.size());
+    if (const JsonValue comps = j.find("components"); comps.exists()) {
+      if (!comps.isArray()) fail(comps, "expected an array of components");
+      for (JsonValue c : comps) {
+        if (!c.isObject()) fail(c, std::string("expected a component object, found ") + c.kind());
+        onlyKeys(c, {"class", "enabled", "fields"});
+        const JsonValue cls = c.find("class");
+        if (!cls.isString())
+          cls.exists() ? fail(cls, "expected a class name")
+                       : fail(c, "expected a class name", "class");
         ComponentNode cn;
-        cn.json = &c;
-        cn.pointer = cp;
-        cn.cls = registry->find(c["class"].get<std::string>());
-        if (!cn.cls) fail(cp + "/class", "unknown class \"" + c["class"].get<std::string>() + "\"");
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) fail(cp + "/enabled", "expected true or false");
-          cn.enabled = c["enabled"].get<bool>();
+        cn.json = c;
+        cn.object = self;
+        cn.place = n.componentCount++;
+        cn.cls = registry->find(cls.string());
+        if (!cn.cls) fail(cls, "unknown class \"" + std::string(cls.string()) + "\"");
+        if (const JsonValue enabled = c.find("enabled"); enabled.exists()) {
+          if (!enabled.isBool()) fail(enabled, "expected true or false");
+          cn.enabled = enabled.boolean();
         }
-        if (c.contains("fields") && !c["fields"].is_object())
-          fail(cp + "/fields", "expected an object of field values");
-        n.components.push_back(cn);
+        if (const JsonValue fields = c.find("fields"); fields.exists() && !fields.isObject())
+          fail(fields, "expected an object of field values");
+        components.push_back(std::move(cn));
       }
     }
-    const int self = static_cast<int>(nodes.size());
-    byPath.emplace(n.path, self);
     nodes.push_back(std::move(n));
-    if (j.contains("children")) {
-      const Json& kids = j["children"];
-      if (!kids.is_array()) fail(ptr + "/children", "expected an array of objects");
-      for (std::size_t i = 0; i < kids.size(); ++i)
-        readObject(kids[i], ptr + "/children/" + std::to_string(i), self, isTemplate, project);
+    return self;
+  }
+
+  // Every object of one list, parents before their children, in file order. A stack of
+  // open child lists instead of recursion: the depth is the file's.
+  void readObjects(JsonValue list, bool isTemplate) {
+    if (!list.isArray()) fail(list, "expected an array of objects");
+    struct Open {
+      JsonValue::Iterator next, end;
+      int parent;
+    };
+    std::vector<Open> open{{list.begin(), list.end(), -1}};
+    while (!open.empty()) {
+      Open& top = open.back();
+      if (!(top.next != top.end)) {
+        open.pop_back();
+        continue;
+      }
+      const JsonValue j = *top.next;
+      ++top.next;
+      const int self = static_cast<int>(readObject(j, top.parent, isTemplate));
+      if (const JsonValue kids = j.find("children"); kids.exists()) {
+        if (!kids.isArray()) fail(kids, "expected an array of objects");
+        open.push_back({kids.begin(), kids.end(), self});
+      }
     }
   }
 
-  // Resolves reference text against the file's own objects. With `made` null (checking
-  // only) it answers whether the reference would resolve.
-  Value resolve(const ReferenceText& ref, const TypeInfo& type, std::string* error,
-                const std::vector<GameObject*>* made) const {
-    auto it = byPath.find(ref.path);
-    if (it == byPath.end()) {
-      *error = "dangling reference: no object has the path \"" + ref.path + "\"";
+  bool accepts(const TypeInfo& type, const ClassInfo& cls) {
+    if (!type.accepts) return true;
+    auto& byClass = accepted[&type];
+    const auto it = byClass.find(&cls);
+    if (it != byClass.end()) return it->second;
+    const auto probe = cls.create();
+    return byClass[&cls] = type.accepts(probe.get());
+  }
+
+  Value resolve(const ReferenceText& ref, const TypeInfo& type, std::string* error) {
+    const int node = findPath(ref.path);
+    if (node < 0) {
+      *error = "dangling reference: no object has the path \"" + std::string(ref.path) + "\"";
       return Value();
     }
-    const ObjectNode& node = nodes[static_cast<std::size_t>(it->second)];
-    GameObject* obj = made ? (*made)[static_cast<std::size_t>(it->second)] : nullptr;
-    if (type.kind == TypeKind::Object) return Value(obj ? obj->ref() : ObjectRef{});
+    const ObjectNode& n = nodes[static_cast<std::size_t>(node)];
+    if (type.kind == TypeKind::Object)
+      return Value(ObjectRef(nullptr, static_cast<std::uint32_t>(node), kDocumentPart));
     // A component reference: the object's first component of that class.
-    for (std::size_t i = 0; i < node.components.size(); ++i) {
-      if (node.components[i].cls->name != ref.className) continue;
-      if (!obj) {
-        auto probe = node.components[i].cls->create();
-        if (type.accepts && !type.accepts(probe.get())) break;
-        return Value(ComponentRef{});
-      }
-      Component* c = obj->components()[i].get();
-      if (type.accepts && !type.accepts(c)) break;
-      return Value(c->ref());
+    for (std::uint32_t i = n.firstComponent; i < n.firstComponent + n.componentCount; ++i) {
+      if (components[i].cls->name != ref.className) continue;
+      if (!accepts(type, *components[i].cls)) break;
+      return Value(ComponentRef(nullptr, i, kDocumentPart));
     }
-    *error = "dangling reference: \"" + ref.path + "\" has no component of class \"" +
-             ref.className + "\" that this field accepts";
+    *error = "dangling reference: \"" + std::string(ref.path) + "\" has no component of class \"" +
+             std::string(ref.className) + "\" that this field accepts";
     return Value();
   }
 
-  // Converts every field value of one component and, when `target` is given, sets it.
-  void applyComponentFields(const ComponentNode& cn, Component* target,
-                            const ReferenceResolver& resolver) const {
-    if (!cn.json->contains("fields")) return;
-    for (const auto& [key, value] : (*cn.json)["fields"].items()) {
-      const std::string fp = cn.pointer + "/fields/" + pointerKey(key);
-      const FieldInfo* f = cn.cls->field(key);
-      if (!f) {
-        std::string names;
-        for (const auto& fi : cn.cls->fields) names += (names.empty() ? "" : ", ") + fi.name;
-        fail(fp, "unknown field of class \"" + cn.cls->name + "\"" +
-                     (names.empty() ? std::string(" (it has no fields)") : "; it has " + names));
+  // Every field value of every component, converted once and kept for build().
+  void readFields() {
+    const ReferenceResolver resolver = [this](const ReferenceText& r, const TypeInfo& t,
+                                              std::string* e) { return resolve(r, t, e); };
+    for (ComponentNode& cn : components) {
+      const JsonValue fields = cn.json.find("fields");
+      if (!fields.exists()) continue;
+      cn.fields.reserve(fields.size());
+      for (JsonValue value : fields) {
+        const FieldInfo* f = cn.cls->field(value.key());
+        if (!f) {
+          std::string names;
+          for (const auto& fi : cn.cls->fields) names += (names.empty() ? "" : ", ") + fi.name;
+          fail(value,
+               "unknown field of class \"" + cn.cls->name + "\"" +
+                   (names.empty() ? std::string(" (it has no fields)") : "; it has " + names));
+        }
+        Value v;
+        ValueError error;
+        if (!jsonToValue(value, *f->type, resolver, v, error)) throw ReadError{std::move(error)};
+        const bool refers = refersToParts(v);
+        cn.fields.push_back({f, std::move(v), refers});
       }
-      Value v;
-      std::string errPtr, err;
-      if (!jsonToValue(value, *f->type, fp, resolver, v, errPtr, err)) fail(errPtr, err);
-      if (target) f->set(target, v);
-    }
-  }
-
-  // Checks (made null) or sets every field value of every component.
-  void applyFields(const std::vector<GameObject*>* made) const {
-    const ReferenceResolver resolver = [&](const ReferenceText& r, const TypeInfo& t,
-                                           std::string* e) { return resolve(r, t, e, made); };
-    for (std::size_t o = 0; o < nodes.size(); ++o) {
-      const ObjectNode& n = nodes[o];
-      for (std::size_t ci = 0; ci < n.components.size(); ++ci)
-        applyComponentFields(n.components[ci], made ? (*made)[o]->components()[ci].get() : nullptr,
-                             resolver);
     }
   }
 
   // Classes that check their own data (state names, clip names) see a detached component
-  // with every field set; references stay empty there.
+  // with every field set; references read as empty there.
   void validateComponents() const {
-    const ReferenceResolver empty = [&](const ReferenceText& r, const TypeInfo& t, std::string* e) {
-      return resolve(r, t, e, nullptr);
-    };
-    for (const ObjectNode& n : nodes) {
-      for (const ComponentNode& cn : n.components) {
-        if (!cn.cls->validate) continue;
-        auto probe = cn.cls->create();
-        applyComponentFields(cn, probe.get(), empty);
-        std::string why = cn.cls->validate(*probe);
-        if (!why.empty()) fail(cn.pointer, cn.cls->name + ": " + why);
-      }
+    for (const ComponentNode& cn : components) {
+      if (!cn.cls->validate) continue;
+      auto probe = cn.cls->create();
+      for (const FieldSetting& s : cn.fields) s.field->set(probe.get(), s.value);
+      std::string why = cn.cls->validate(*probe);
+      if (!why.empty()) fail(cn.json, cn.cls->name + ": " + why);
     }
+  }
+
+  // The value with the document's parts replaced by the built ones.
+  Value bind(const Value& v, const std::vector<GameObject*>& made) const {
+    if (v.is<ObjectRef>() && isDocumentPart(v.as<ObjectRef>()))
+      return Value(made[v.as<ObjectRef>().index()]->ref());
+    if (v.is<ComponentRef>() && isDocumentPart(v.as<ComponentRef>())) {
+      const ComponentNode& cn = components[v.as<ComponentRef>().index()];
+      return Value(made[cn.object]->components()[cn.place]->ref());
+    }
+    if (v.is<ValueList>()) {
+      ValueList out;
+      out.reserve(v.as<ValueList>().size());
+      for (const Value& e : v.as<ValueList>()) out.push_back(bind(e, made));
+      return Value(std::move(out));
+    }
+    if (v.is<ValueRecord>()) {
+      ValueRecord out;
+      out.reserve(v.as<ValueRecord>().size());
+      for (const auto& [k, e] : v.as<ValueRecord>()) out.emplace_back(k, bind(e, made));
+      return Value(std::move(out));
+    }
+    return v;
   }
 };
 
@@ -289,37 +399,36 @@ SceneDocument::~SceneDocument() = default;
 SceneDocument::SceneDocument(SceneDocument&&) noexcept = default;
 SceneDocument& SceneDocument::operator=(SceneDocument&&) noexcept = default;
 
-std::unique_ptr<SceneDocument> SceneDocument::parse(const std::string& text,
-                                                    const std::string& file,
+std::unique_ptr<SceneDocument> SceneDocument::parse(std::string_view text, const std::string& file,
                                                     const ProjectSettings& project,
                                                     const ClassRegistry& registry,
                                                     LevelError* error) {
+  auto tree = JsonTree::parse(text, file, error);
+  if (!tree) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   impl->registry = &registry;
-  auto json = parseJson(text, file, error);
-  if (!json) return nullptr;
-  impl->json = std::move(*json);
+  impl->project = &project;
   try {
-    const Json& j = impl->json;
-    if (!j.is_object()) Impl::fail("", "expected a scene object, found " + jsonKind(j));
-    Impl::onlyKeys(j, "", {"assets", "objects", "templates"});
-    if (j.contains("assets")) impl->readAssets(j["assets"]);
-    for (const char* list : {"objects", "templates"}) {
-      if (!j.contains(list)) continue;
-      const Json& objs = j[list];
-      const std::string ptr = std::string("/") + list;
-      if (!objs.is_array()) Impl::fail(ptr, "expected an array of objects");
-      for (std::size_t i = 0; i < objs.size(); ++i)
-        impl->readObject(objs[i], ptr + "/" + std::to_string(i), -1,
-                         std::string(list) == "templates", project);
-    }
-    impl->applyFields(nullptr);
+    const JsonValue j = tree->root();
+    if (!j.isObject()) fail(j, std::string("expected a scene object, found ") + j.kind());
+    onlyKeys(j, {"assets", "objects", "templates"});
+    if (const JsonValue assets = j.find("assets"); assets.exists()) impl->readAssets(assets);
+    if (const JsonValue objects = j.find("objects"); objects.exists())
+      impl->readObjects(objects, false);
+    if (const JsonValue templates = j.find("templates"); templates.exists())
+      impl->readObjects(templates, true);
+    impl->readFields();
     impl->validateComponents();
   } catch (const ReadError& e) {
-    if (error) *error = LevelError{file, e.pointer, e.message};
+    if (error) *error = LevelError{file, e.error.pointer(), e.error.message};
     return nullptr;
   }
+  // The tree goes now: nothing read from it points into it any more.
+  impl->byPlace.clear();
+  impl->accepted.clear();
+  for (auto& n : impl->nodes) n.json = {};
+  for (auto& c : impl->components) c.json = {};
   return std::unique_ptr<SceneDocument>(new SceneDocument(std::move(impl)));
 }
 
@@ -331,18 +440,22 @@ std::vector<GameObject*> SceneDocument::build(Engine& engine) const {
     GameObject* parent = n.parent < 0 ? nullptr : made[static_cast<std::size_t>(n.parent)];
     GameObject& o =
         n.isTemplate ? engine.createTemplate(n.name, parent) : engine.createObject(n.name, parent);
-    o.setTag(n.tag);
-    o.setLayer(n.layer);
+    if (n.tag != "Untagged") o.setTag(n.tag);
+    if (n.layer != 0) o.setLayer(n.layer);
     o.setLocalPosition(n.position);
     o.setLocalRotation(Quat::euler(n.rotation));
     o.setLocalScale(n.scale);
-    for (const ComponentNode& cn : n.components) {
-      Component* c = o.addComponent(cn.cls->create());
-      c->setEnabled(cn.enabled);
+    for (std::uint32_t c = n.firstComponent; c < n.firstComponent + n.componentCount; ++c) {
+      Component* added = o.addComponent(d.components[c].cls->create());
+      added->setEnabled(d.components[c].enabled);
     }
     made[i] = &o;
   }
-  d.applyFields(&made);
+  for (const ComponentNode& cn : d.components) {
+    Component* target = made[cn.object]->components()[cn.place].get();
+    for (const FieldSetting& s : cn.fields)
+      s.field->set(target, s.refersToParts ? d.bind(s.value, made) : s.value);
+  }
   // Inactive flags last, so that activity is decided with the whole tree in place.
   for (std::size_t i = 0; i < d.nodes.size(); ++i)
     if (!d.nodes[i].active) made[i]->setActive(false);
@@ -354,11 +467,9 @@ const std::string& SceneDocument::file() const { return impl_->file; }
 
 std::vector<SceneDocument::ComponentSite> SceneDocument::components() const {
   std::vector<ComponentSite> out;
-  for (std::size_t o = 0; o < impl_->nodes.size(); ++o) {
-    const auto& n = impl_->nodes[o];
-    for (std::size_t i = 0; i < n.components.size(); ++i)
-      out.push_back({n.path, n.components[i].cls, o, i});
-  }
+  out.reserve(impl_->components.size());
+  for (const ComponentNode& cn : impl_->components)
+    out.push_back({impl_->pathOf(cn.object), cn.cls, cn.object, cn.place});
   return out;
 }
 

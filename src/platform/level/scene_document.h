@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -22,7 +23,7 @@ class SceneDocument {
   SceneDocument& operator=(SceneDocument&&) noexcept;
 
   // Reads `text` as the scene in `file`; nullptr and `error` on the first problem.
-  static std::unique_ptr<SceneDocument> parse(const std::string& text, const std::string& file,
+  static std::unique_ptr<SceneDocument> parse(std::string_view text, const std::string& file,
                                               const ProjectSettings& project,
                                               const ClassRegistry& registry, LevelError* error);
 

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})",
                  "/objects/0/layer", "0 to 31"},
         BadScene{"NotFinite", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})", "",
-                 "malformed JSON: number overflow"},
+                 "malformed JSON at line 1, column 44: number overflow"},
         BadScene{"MeshIndexOutOfRange",
                  R"({"assets": {"meshes": {"m": {"vertices": [[0,0,0]], "indices": [0, 0, 3]}}}})",
                  "/assets/meshes/m/indices/2", "out of range"},

@@ -1,16 +1,15 @@
 #include "platform/level/json_tree.h"
 
-#include <cstring>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 namespace platform::level {
 
 namespace {
-
-using Json = nlohmann::json;
 
 struct Place {
   std::size_t line = 1, column = 1;
@@ -36,208 +35,443 @@ std::string at(std::string_view text, std::size_t offset) {
   return "at line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
 }
 
-// Where the nesting first passes the limit: the offset of the bracket that opens one level
-// too many. Only called on text the parser accepted up to that bracket.
-std::size_t tooDeepAt(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return text.size();
-}
-
 }  // namespace
 
-// Receives the parser's events and appends nodes in document order. Containers stay open on
-// a stack until their end; a member's key waits in `key` for the value that follows it.
-struct JsonTreeBuilder {
-  using Node = JsonTree::Node;
+// The reader: one pass over the text with an explicit stack of open arrays and objects.
+// Nodes are appended in document order; a container's `end` is set when it closes.
+class JsonReader {
+ public:
+  JsonReader(std::string_view text, JsonTree& tree) : text_(text), tree_(tree) {}
 
-  // An open object keeps its keys to refuse a second one: a short list scanned directly,
-  // and past kScanLimit keys also a hash set, so a hostile object of a million keys costs
-  // linear time.
+  // Empty when the text is a sound document; else where it is not and why.
+  struct Fault {
+    std::size_t offset = 0;
+    std::string what;
+    std::string pointer;  // set for faults that are best shown as a place in the tree
+  };
+  std::optional<Fault> read();
+
+ private:
+  using Node = JsonTree::Node;
   struct Open {
     std::uint32_t node;
+    // An object's keys, to refuse a second one: a short list scanned directly, and past
+    // kScanLimit keys also a hash set, so a hostile object of a million keys costs linear
+    // time.
     std::vector<std::string_view> keys;
     std::unique_ptr<std::unordered_set<std::string_view>> manyKeys;
   };
   static constexpr std::size_t kScanLimit = 16;
 
-  JsonTree& tree;
-  std::vector<Open> open;
-  std::size_t depthInUse = 0;  // open.size() is kept as a pool of key lists
-  std::string_view pendingKey;
-  bool hasKey = false;
-  bool tooDeep = false;
-  std::optional<std::string> duplicate;  // pointer of a repeated key
-  std::optional<std::pair<std::size_t, std::string>> syntax;
+  struct Stop {};  // thrown with fault_ set; caught in read()
 
-  std::string_view keep(const std::string& s) {
-    // The arena was reserved to the text's size, which no unescaped string can pass, so
-    // earlier views stay valid.
-    const std::size_t offset = tree.strings_.size();
-    tree.strings_.append(s);
-    return std::string_view(tree.strings_.data() + offset, s.size());
+  [[noreturn]] void fail(std::size_t offset, std::string what) {
+    fault_ = Fault{offset, std::move(what), {}};
+    throw Stop{};
+  }
+  [[noreturn]] void unexpected(const char* expected) {
+    if (at_ >= text_.size())
+      fail(at_, std::string("unexpected end of the file; expected ") + expected);
+    const auto c = static_cast<unsigned char>(text_[at_]);
+    std::string shown;
+    if (c >= 0x20 && c < 0x7f) {
+      shown = std::string("'") + static_cast<char>(c) + "'";
+    } else {
+      static const char* hex = "0123456789abcdef";
+      shown = std::string("byte 0x") + hex[c >> 4] + hex[c & 15];
+    }
+    fail(at_, "unexpected " + shown + "; expected " + expected);
   }
 
+  void skipSpace() {
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+      ++at_;
+    }
+  }
+  bool peek(char c) const { return at_ < text_.size() && text_[at_] == c; }
+
   Node& add(JsonType type) {
-    Node& n = tree.nodes_.emplace_back();
-    const auto self = static_cast<std::uint32_t>(tree.nodes_.size() - 1);
+    Node& n = tree_.nodes_.emplace_back();
+    const auto self = static_cast<std::uint32_t>(tree_.nodes_.size() - 1);
     n.type = type;
     n.end = self + 1;
-    if (depthInUse > 0) {
-      Open& parent = open[depthInUse - 1];
-      n.parent = parent.node;
-      ++tree.nodes_[parent.node].count;
-      if (hasKey) {
-        n.keyOffset = static_cast<std::uint32_t>(pendingKey.data() - tree.strings_.data());
-        n.keyLength = static_cast<std::uint32_t>(pendingKey.size());
-        hasKey = false;
+    if (depth_ > 0) {
+      const std::uint32_t parent = open_[depth_ - 1].node;
+      n.parent = parent;
+      ++tree_.nodes_[parent].count;
+      if (hasKey_) {
+        n.keyOffset = static_cast<std::uint32_t>(key_.data() - tree_.strings_.data());
+        n.keyLength = static_cast<std::uint32_t>(key_.size());
+        hasKey_ = false;
       }
     }
     return n;
   }
 
-  bool scalar(JsonType type) {
+  void start(JsonType type) {
+    if (depth_ >= static_cast<std::size_t>(kMaxJsonDepth))
+      fail(at_, "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     add(type);
-    return true;
-  }
-
-  bool start(JsonType type) {
-    if (depthInUse >= static_cast<std::size_t>(kMaxJsonDepth)) {
-      tooDeep = true;
-      return false;
-    }
-    add(type);
-    if (depthInUse == open.size()) open.emplace_back();
-    Open& o = open[depthInUse++];
-    o.node = static_cast<std::uint32_t>(tree.nodes_.size() - 1);
+    if (depth_ == open_.size()) open_.emplace_back();
+    Open& o = open_[depth_++];
+    o.node = static_cast<std::uint32_t>(tree_.nodes_.size() - 1);
     o.keys.clear();
     o.manyKeys.reset();
-    return true;
+    ++at_;
   }
 
-  bool finish() {
-    const std::uint32_t node = open[--depthInUse].node;
-    tree.nodes_[node].end = static_cast<std::uint32_t>(tree.nodes_.size());
-    return true;
+  void finish() {
+    tree_.nodes_[open_[--depth_].node].end = static_cast<std::uint32_t>(tree_.nodes_.size());
+    ++at_;
   }
 
-  // ---- the parser's events ----
-  bool null() { return scalar(JsonType::Null); }
-  bool boolean(bool b) {
-    add(JsonType::Bool).boolean = b;
-    return true;
+  void literal(std::string_view word, JsonType type, bool value) {
+    if (text_.substr(at_, word.size()) != word) unexpected("a value");
+    add(type).boolean = value;
+    at_ += word.size();
   }
-  bool number_integer(Json::number_integer_t i) {
-    add(JsonType::Integer).integer = i;
-    return true;
+
+  static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
   }
-  bool number_unsigned(Json::number_unsigned_t u) {
-    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    add(JsonType::Integer).integer = static_cast<std::int64_t>(std::min(u, kMax));
-    return true;
+
+  std::uint32_t hex4(std::size_t at) {
+    if (at + 4 > text_.size()) fail(at_, "unexpected end of the file in a \\u escape");
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int d = hexDigit(text_[at + i]);
+      if (d < 0) fail(at + i, "a \\u escape takes four hexadecimal digits");
+      v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    return v;
   }
-  bool number_float(Json::number_float_t d, const Json::string_t&) {
-    add(JsonType::Float).number = d;
-    return true;
+
+  void appendUtf8(std::uint32_t cp) {
+    std::string& out = tree_.strings_;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xc0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xe0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+      out += static_cast<char>(0xf0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
   }
-  bool string(Json::string_t& s) {
-    const std::string_view kept = keep(s);
+
+  // The length of the well-formed UTF-8 sequence at `at` (its first byte is 0x80 or more).
+  std::size_t utf8Length(std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+      return i < text_.size() ? static_cast<unsigned char>(text_[i]) : 0;
+    };
+    const unsigned char b0 = byte(at);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xbf;  // the second byte's range
+    if (b0 >= 0xc2 && b0 <= 0xdf) {
+      n = 2;
+    } else if (b0 >= 0xe0 && b0 <= 0xef) {
+      n = 3;
+      if (b0 == 0xe0) lo = 0xa0;  // no overlong forms
+      if (b0 == 0xed) hi = 0x9f;  // no surrogates
+    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
+      n = 4;
+      if (b0 == 0xf0) lo = 0x90;
+      if (b0 == 0xf4) hi = 0x8f;  // nothing past U+10FFFF
+    } else {
+      fail(at, "ill-formed UTF-8 in a string");
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+      const unsigned char b = byte(at + i);
+      if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xbf))
+        fail(at, "ill-formed UTF-8 in a string");
+    }
+    return n;
+  }
+
+  // Reads the string at `at_` (its opening quote) into the arena.
+  std::string_view string() {
+    std::string& out = tree_.strings_;
+    // The arena was reserved to the text's size, which no string can pass once its quotes
+    // and escapes are gone: earlier views stay valid.
+    const std::size_t first = out.size();
+    std::size_t i = at_ + 1;
+    for (;;) {
+      std::size_t run = i;
+      while (run < text_.size()) {
+        const auto c = static_cast<unsigned char>(text_[run]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++run;
+      }
+      out.append(text_.data() + i, run - i);
+      i = run;
+      if (i >= text_.size()) fail(at_, "a string that never ends");
+      const auto c = static_cast<unsigned char>(text_[i]);
+      if (c == '"') break;
+      if (c < 0x20) fail(i, "a control character in a string; write it as an escape such as \\n");
+      if (c >= 0x80) {
+        const std::size_t n = utf8Length(i);
+        out.append(text_.data() + i, n);
+        i += n;
+        continue;
+      }
+      // An escape.
+      if (i + 1 >= text_.size()) fail(i, "unexpected end of the file in an escape");
+      const char e = text_[i + 1];
+      i += 2;
+      switch (e) {
+        case '"':
+        case '\\':
+        case '/':
+          out += e;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'u': {
+          std::uint32_t cp = hex4(i);
+          i += 4;
+          if (cp >= 0xdc00 && cp <= 0xdfff) fail(i - 6, "a \\u escape of a lone low surrogate");
+          if (cp >= 0xd800 && cp <= 0xdbff) {
+            if (i + 1 >= text_.size() || text_[i] != '\\' || text_[i + 1] != 'u')
+              fail(i - 6, "a high surrogate \\u escape not followed by a low one");
+            const std::uint32_t low = hex4(i + 2);
+            if (low < 0xdc00 || low > 0xdfff)
+              fail(i, "a high surrogate \\u escape not followed by a low one");
+            cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
+            i += 6;
+          }
+          appendUtf8(cp);
+          break;
+        }
+        default:
+          fail(i - 2, std::string("an unknown escape '\\") + e + "' in a string");
+      }
+    }
+    at_ = i + 1;
+    return std::string_view(out.data() + first, out.size() - first);
+  }
+
+  void stringValue() {
+    const std::string_view s = string();
     Node& n = add(JsonType::String);
-    n.text.offset = static_cast<std::uint32_t>(kept.data() - tree.strings_.data());
-    n.text.length = static_cast<std::uint32_t>(kept.size());
-    return true;
+    n.text.offset = static_cast<std::uint32_t>(s.data() - tree_.strings_.data());
+    n.text.length = static_cast<std::uint32_t>(s.size());
   }
-  bool binary(Json::binary_t&) { return false; }
-  bool start_object(std::size_t) { return start(JsonType::Object); }
-  bool end_object() { return finish(); }
-  bool start_array(std::size_t) { return start(JsonType::Array); }
-  bool end_array() { return finish(); }
-  bool key(Json::string_t& k) {
-    Open& o = open[depthInUse - 1];
-    const std::string_view kept = keep(k);
+
+  void number() {
+    const std::size_t begin = at_;
+    std::size_t i = at_;
+    const auto digits = [&] {
+      const std::size_t from = i;
+      while (i < text_.size() && text_[i] >= '0' && text_[i] <= '9') ++i;
+      return i - from;
+    };
+    if (peek('-')) ++i;
+    if (i < text_.size() && text_[i] == '0') {
+      ++i;
+    } else if (digits() == 0) {
+      at_ = i;
+      unexpected("a digit");
+    }
+    bool integral = true;
+    if (i < text_.size() && text_[i] == '.') {
+      ++i;
+      integral = false;
+      if (digits() == 0) {
+        at_ = i;
+        unexpected("a digit after the decimal point");
+      }
+    }
+    if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) {
+      ++i;
+      integral = false;
+      if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
+      if (digits() == 0) {
+        at_ = i;
+        unexpected("a digit in the exponent");
+      }
+    }
+    const char* first = text_.data() + begin;
+    const char* last = text_.data() + i;
+    at_ = i;
+    if (integral) {
+      std::int64_t v = 0;
+      if (std::from_chars(first, last, v).ec == std::errc{}) {
+        add(JsonType::Integer).integer = v;
+      } else {
+        // Past the 64-bit range: its end, which every integer field refuses as too large.
+        add(JsonType::Integer).integer = *first == '-' ? std::numeric_limits<std::int64_t>::min()
+                                                       : std::numeric_limits<std::int64_t>::max();
+      }
+      return;
+    }
+    double d = 0;
+    if (std::from_chars(first, last, d).ec != std::errc{}) {
+      // Out of range either way: too small reads as (nearly) zero, too large is refused.
+      const std::string token(first, last);
+      d = std::strtod(token.c_str(), nullptr);
+      if (!std::isfinite(d)) fail(begin, "number overflow parsing '" + token + "'");
+    }
+    add(JsonType::Float).number = d;
+  }
+
+  void key() {
+    Open& o = open_[depth_ - 1];
+    const std::size_t where = at_;
+    const std::string_view k = string();
     bool seen = false;
     if (o.manyKeys) {
-      seen = !o.manyKeys->insert(kept).second;
+      seen = !o.manyKeys->insert(k).second;
     } else {
-      for (std::string_view earlier : o.keys) seen |= earlier == kept;
+      for (std::string_view earlier : o.keys) seen |= earlier == k;
       if (!seen) {
-        o.keys.push_back(kept);
+        o.keys.push_back(k);
         if (o.keys.size() > kScanLimit)
           o.manyKeys =
               std::make_unique<std::unordered_set<std::string_view>>(o.keys.begin(), o.keys.end());
       }
     }
     if (seen) {
-      duplicate = JsonValue(&tree, o.node).pointer() + "/" + pointerKey(kept);
-      return false;
+      fault_ = Fault{where, "this key appears twice in one object; each key may be written once",
+                     JsonValue(&tree_, o.node).pointer() + "/" + pointerKey(k)};
+      throw Stop{};
     }
-    pendingKey = kept;
-    hasKey = true;
-    return true;
+    key_ = k;
+    hasKey_ = true;
+    skipSpace();
+    if (!peek(':')) unexpected("':' after the key");
+    ++at_;
   }
-  bool parse_error(std::size_t position, const std::string& lastToken,
-                   const nlohmann::detail::exception& e) {
-    std::string what = e.what();
-    // Drop nlohmann's "[json.exception.parse_error.101] parse error at line ..., column ...: "
-    // (its place counts differently) and keep what it says was wrong.
-    if (auto bracket = what.find("] "); bracket != std::string::npos) what.erase(0, bracket + 2);
-    if (what.starts_with("parse error"))
-      if (auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
-    // The position counts the bytes read: up to the faulty byte, or to the end of a number
-    // too large for a double, whose start is the better place to show.
-    const bool wholeToken = dynamic_cast<const nlohmann::detail::out_of_range*>(&e) != nullptr;
-    const std::size_t back = wholeToken ? std::min(lastToken.size(), position) : 1;
-    syntax.emplace(position == 0 ? 0 : position - back, std::move(what));
-    return false;
-  }
+
+  std::string_view text_;
+  JsonTree& tree_;
+  std::size_t at_ = 0;
+  std::vector<Open> open_;  // kept as a pool: depth_ of them are open
+  std::size_t depth_ = 0;
+  std::string_view key_;
+  bool hasKey_ = false;
+  std::optional<Fault> fault_;
+
+  friend class JsonTree;
 };
+
+std::optional<JsonReader::Fault> JsonReader::read() {
+  try {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;  // a byte order mark some editors write
+    for (;;) {
+      // A value.
+      skipSpace();
+      if (at_ >= text_.size()) unexpected("a value");
+      switch (text_[at_]) {
+        case '{':
+          start(JsonType::Object);
+          skipSpace();
+          if (peek('}')) {
+            finish();
+            break;
+          }
+          if (!peek('"')) unexpected("a string key or '}'");
+          key();
+          continue;
+        case '[':
+          start(JsonType::Array);
+          skipSpace();
+          if (peek(']')) {
+            finish();
+            break;
+          }
+          continue;
+        case '"':
+          stringValue();
+          break;
+        case 't':
+          literal("true", JsonType::Bool, true);
+          break;
+        case 'f':
+          literal("false", JsonType::Bool, false);
+          break;
+        case 'n':
+          literal("null", JsonType::Null, false);
+          break;
+        default:
+          if (text_[at_] == '-' || (text_[at_] >= '0' && text_[at_] <= '9')) {
+            number();
+            break;
+          }
+          unexpected("a value");
+      }
+      // After a value: close what ends here, until a ',' asks for the next value.
+      for (;;) {
+        skipSpace();
+        if (depth_ == 0) {
+          if (at_ < text_.size()) unexpected("the end of the file after the document");
+          return std::nullopt;
+        }
+        const bool inObject = tree_.nodes_[open_[depth_ - 1].node].type == JsonType::Object;
+        if (peek(',')) {
+          ++at_;
+          if (inObject) {
+            skipSpace();
+            if (!peek('"')) unexpected("a string key");
+            key();
+          }
+          break;
+        }
+        if (peek(inObject ? '}' : ']')) {
+          finish();
+          continue;
+        }
+        unexpected(inObject ? "',' or '}'" : "',' or ']'");
+      }
+    }
+  } catch (const Stop&) {
+    return fault_;
+  }
+}
 
 std::optional<JsonTree> JsonTree::parse(std::string_view text, const std::string& file,
                                         LevelError* error) {
-  const auto refuse = [&](std::string pointer, std::string message) {
-    if (error) *error = LevelError{file, std::move(pointer), std::move(message)};
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    if (error) *error = LevelError{file, "", "the file is too large to read"};
     return std::nullopt;
-  };
-  // The parser would take a NUL byte for the end of the text and ignore what follows.
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-    const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    return refuse("", "malformed JSON " + at(text, offset) + ": a NUL byte; a level file is text");
   }
-  if (text.size() >= std::numeric_limits<std::uint32_t>::max())
-    return refuse("", "the file is too large to read");
-
   JsonTree tree;
   tree.strings_.reserve(text.size());
-  JsonTreeBuilder builder{tree, {}, 0, {}, false, false, {}, {}};
-  const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
-  if (builder.tooDeep)
-    return refuse("", "malformed JSON " + at(text, tooDeepAt(text)) +
-                          ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
-                          " levels");
-  if (builder.duplicate)
-    return refuse(*builder.duplicate,
-                  "this key appears twice in one object; each key may be written once");
-  if (!ok || builder.syntax) {
-    const auto& [offset, what] =
-        builder.syntax ? *builder.syntax : std::pair<std::size_t, std::string>{0, "unreadable"};
-    return refuse("", "malformed JSON " + at(text, offset) + ": " + what);
+  tree.nodes_.reserve(text.size() / 16 + 1);
+  JsonReader reader(text, tree);
+  if (auto fault = reader.read()) {
+    if (error) {
+      if (!fault->pointer.empty())
+        *error = LevelError{file, std::move(fault->pointer), fault->what};
+      else
+        *error =
+            LevelError{file, "", "malformed JSON " + at(text, fault->offset) + ": " + fault->what};
+    }
+    return std::nullopt;
   }
-  tree.nodes_.shrink_to_fit();
   return tree;
 }
 

@@ -26,7 +26,7 @@ inline constexpr int kMaxJsonDepth = 128;
 enum class JsonType : std::uint8_t { Null, Bool, Integer, Float, String, Array, Object };
 
 class JsonTree;
-struct JsonTreeBuilder;
+class JsonReader;
 
 // One node of a tree; a cheap handle, valid while its tree lives. A default handle is
 // "missing" (what find() gives for an absent key).
@@ -81,7 +81,7 @@ class JsonValue {
 
  private:
   friend class JsonTree;
-  friend struct JsonTreeBuilder;
+  friend class JsonReader;
   JsonValue(const JsonTree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
   const JsonTree* tree_ = nullptr;
   std::uint32_t index_ = 0;
@@ -114,7 +114,7 @@ class JsonTree {
 
  private:
   friend class JsonValue;
-  friend struct JsonTreeBuilder;
+  friend class JsonReader;
   std::vector<Node> nodes_;
   std::string strings_;  // every key and string, back to back
 };

@@ -21,6 +21,7 @@ struct ColliderRecord {
   ColliderShape shape;
   btCollisionObject object;
   bool inWorld = false;  // added to the Bullet world (enabled)
+  bool queued = false;   // enabled, entering the Bullet world at the next flush
   bool dirty = false;    // pose not yet handed to Bullet
   // Pose, shape, world membership or ignore list changed since the last step, so its pairs'
   // contacts must be found again; pairs of two unchanged colliders keep last step's.

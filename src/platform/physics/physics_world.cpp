@@ -9,6 +9,10 @@ namespace platform::physics {
 
 namespace {
 int clampLayer(int layer) { return std::clamp(layer, 0, kLayerCount - 1); }
+
+bool samePose(const Pose& a, const Pose& b) {
+  return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -54,7 +58,9 @@ void PhysicsWorld::remove(ColliderId id) {
 
 void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
   ColliderRecord* c = impl_->find(id);
-  if (c == nullptr) return;
+  // Objects report every change of their transform, also one that leaves the world pose as
+  // it was (a freshly built level reports all of them): Bullet need not hear of those.
+  if (c == nullptr || samePose(c->pose, pose)) return;
   c->pose = pose;
   if (!c->dirty) {
     c->dirty = true;

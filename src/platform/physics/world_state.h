@@ -26,13 +26,19 @@ struct PhysicsWorld::Impl {
 
   ColliderRecord* find(ColliderId id) const;
 
-  void insert(ColliderRecord& c);    // into the Bullet world, with the current pose
-  void withdraw(ColliderRecord& c);  // out of it; Bullet forgets its pairs
+  // Into the Bullet world at the next flush, with the pose it has then. A level's colliders
+  // thus enter together, and the tree they make is rebuilt as it grows instead of being
+  // grown one leaf at a time into a deep, lopsided one.
+  void insert(ColliderRecord& c);
+  void withdraw(ColliderRecord& c);  // out of it (or out of the queue); Bullet forgets its pairs
+  void enter(ColliderRecord& c);     // a queued collider into the Bullet world now
+  void enterQueued();
   // Re-adding makes the broadphase filter the collider's pairs again.
   void reinsert(ColliderRecord& c);
   // Hands one collider's pose (and a changed scale) to Bullet.
   void applyPose(ColliderRecord& c);
-  // Hands every moved collider to Bullet; called before each step and query.
+  // Hands every moved collider, then every queued one, to Bullet; called before each step
+  // and query.
   void flush();
   // Queues the collider's pairs for fresh contacts at the next step.
   void markContactsStale(ColliderRecord& c);
@@ -54,6 +60,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<ColliderId, std::unique_ptr<ColliderRecord>> colliders;
   ColliderId nextId = 1;
   std::vector<ColliderId> dirty;
+  std::vector<ColliderId> queued;   // waiting to enter the Bullet world, in order
   std::vector<ColliderId> stale;    // colliders with contactsStale set
   int leavesAtRebuild[2] = {0, 0};  // per broadphase tree
   ContactTracker tracker;

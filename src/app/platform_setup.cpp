@@ -175,9 +175,10 @@ platform::script::ScreenHooks PlatformSetup::screenHooks() const {
 }
 
 std::unique_ptr<platform::PreferenceStore> openPreferenceFile(const std::string& file,
-                                                              std::ostream& err) {
-  return platform::PreferenceStore::open(
-      file, [&err](const std::string& line) { err << "missions: " << line << '\n'; });
+                                                              std::ostream& /*err*/) {
+  // Without a log of its own the store keeps its lines until the engine takes it; they land
+  // on the engine's log, which the timeline prints and the window copies to stderr.
+  return platform::PreferenceStore::open(file, {});
 }
 
 }  // namespace app

@@ -46,8 +46,8 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
                               const std::string& navCache = "", const AdsOverrides& ads = {},
                               platform::Browser browser = {});
 
-// Opens the preference file; lines the store logs while opening (a bad file moved aside) go
-// to `err`.
+// Opens the preference file. Lines the store logs while opening (a bad file moved aside) wait
+// for the engine that takes the store and go to its log; `err` is no longer written.
 std::unique_ptr<platform::PreferenceStore> openPreferenceFile(const std::string& file,
                                                               std::ostream& err);
 

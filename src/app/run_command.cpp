@@ -83,6 +83,8 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
     engine.runFrame(1.0 / o.fps);
   }
   if (engine.application().quitRequested()) timeline.line("quit");
+  // A value the store could not write is lost with the run: that never passes as a clean end.
+  const std::size_t lost = engine.prefs().saveBeforeExit();
   timeline.line("end of run");
   if (player && player->expectationsLeft() > 0) {
     const std::string why = o.script + ": the run ended before " +
@@ -95,6 +97,12 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
     timeline.line("script failed: " + player->failure());
     err << "missions: " << player->failure() << '\n';
     return 1;
+  }
+  if (lost > 0) {
+    err << "missions: " << lost << " preference value" << (lost == 1 ? "" : "s")
+        << " could not be saved to " << o.prefs << " and " << (lost == 1 ? "is" : "are")
+        << " lost\n";
+    return 3;
   }
   return 0;
 }

@@ -32,7 +32,7 @@ struct RunOptions {
 };
 
 // 0: the run ended normally; 1: a script expectation failed; 2: the content, the script or
-// the options could not be used.
+// the options could not be used; 3: preference values could not be saved and are lost.
 int runContent(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

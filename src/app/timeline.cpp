@@ -19,6 +19,8 @@ std::string formatFloat(float v) {
 }  // namespace
 
 Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+  // Lines logged while the run was set up (the preference store's, on opening its file).
+  for (const platform::LogLine& l : engine.log().lines()) line("log " + l.text);
   engine.log().addListener([this](const platform::LogLine& l) { line("log " + l.text); });
   auto& obs = engine.observer();
   obs.sceneLoaded = [this](const std::string& scene, int index) {

@@ -120,6 +120,38 @@ TEST(RunCommand, ContentOrScriptThatCannotBeUsedExitsWithAClearMessage) {
   EXPECT_EQ(r.err, "missions: scene '../build' is not in the build list\n");
 }
 
+TEST(RunCommand, ThePreferenceStoresLinesAreOnTheTimelineAndLostValuesFailTheRun) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("missions-run-prefs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  app::RunOptions o;
+  o.content = kContent;
+  o.scene = "level0";
+  o.frames = 5;
+
+  // A damaged file is moved aside, and the line saying so is on the timeline.
+  o.prefs = (dir / "damaged.sqlite").string();
+  std::ofstream(o.prefs) << "not a database";
+  Outcome r = run(o);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("] log preferences: \"" + o.prefs + "\" is unusable"), std::string::npos)
+      << r.out;
+
+  // Under a file where a folder should be nothing can be saved: the one value the main menu
+  // writes (its music volume) is lost, and the run says so.
+  std::ofstream(dir / "blocker") << "x";
+  o.prefs = (dir / "blocker" / "prefs.sqlite").string();
+  r = run(o);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err,
+            "missions: 1 preference value could not be saved to " + o.prefs + " and is lost\n");
+  EXPECT_NE(r.out.find("] log preferences: cannot create"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("] log preferences: 1 value of this run could not be saved"),
+            std::string::npos)
+      << r.out;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(PlatformSetup, ProjectSettingsReachThePhysics) {
   const auto root = std::filesystem::temp_directory_path() /
                     ("missions-physics-setting-" + std::to_string(::getpid()));

@@ -17,6 +17,9 @@ Engine::Engine(EngineConfig config)
       random_(config.seed),
       registry_(config.registry ? config.registry : &ClassRegistry::instance()) {
   routines_.setErrorSink([this](const std::string& m) { log_.write(m); });
+  // The store's lines (a bad file moved aside, a save that failed) belong on the log, where
+  // the timeline and the scripts' expectations see them.
+  prefs_->setLog([this](const std::string& line) { log_.write(line); });
   objects_.reserve(1024);
   components_.reserve(2048);
   updateOrder_.reserve(2048);
@@ -26,6 +29,7 @@ Engine::~Engine() {
   unloadScene();
   routines_.stopEverything();
   prefs_->commit();
+  prefs_->setLog({});  // the log goes before the store
   systems_.clear();
 }
 

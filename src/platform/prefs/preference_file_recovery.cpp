@@ -1,5 +1,10 @@
 #include "platform/prefs/preference_file_recovery.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -20,6 +25,17 @@ std::string quoted(const fs::path& path) {
   text += path.string();
   text += '"';
   return text;
+}
+
+// Why a file cannot be created where SQLite failed to: SQLite retries a failed create as a
+// plain open and reports that attempt's "No such file or directory", whatever stopped the
+// create (a read-only or unwritable directory).
+std::string creationProblem(const fs::path& path, const std::string& sqliteReason) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(path.c_str());
+  return sqliteReason;
 }
 
 }  // namespace
@@ -45,7 +61,8 @@ RecoveredFile openOrRecover(const fs::path& path,
     return {};
   }
   if (!existed) {
-    const std::string cause = directoryError ? directoryError.message() : opening.reason;
+    const std::string cause =
+        directoryError ? directoryError.message() : creationProblem(path, opening.reason);
     say("cannot create " + quoted(path) + " (" + cause + ")" + kMemoryOnly);
     return {};
   }

@@ -1,6 +1,8 @@
 #include "platform/prefs/preference_store.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/prefs/pending_frame.h"
 #include "platform/prefs/preference_file_recovery.h"
@@ -12,10 +14,15 @@ namespace platform {
 
 using prefs_detail::StoredValue;
 
+// Commits between two attempts to open the path again, doubling from 1 while they fail.
+constexpr int kMaxReopenWait = 256;
+
 struct PreferenceStore::Impl {
-  std::filesystem::path file;
+  std::filesystem::path file;  // empty for inMemory()
   LogFn log;
-  std::unique_ptr<prefs_detail::SqlitePreferenceFile> disk;  // null: memory only
+  std::vector<std::string> earlyLines;  // logged before there was a log
+  // Null: memory only, either by choice (no file) or because the file could not be used.
+  std::unique_ptr<prefs_detail::SqlitePreferenceFile> disk;
   // What the file holds plus everything still pending: the truth every read sees.
   prefs_detail::ValueMap values;
   prefs_detail::PendingFrame pending;
@@ -23,6 +30,65 @@ struct PreferenceStore::Impl {
   std::uint64_t transactions = 0;
   // A disk that keeps refusing would otherwise log the same line every frame.
   bool failing = false;
+  // Without a usable file: whether the values differ from what the path last held (every
+  // value then waits for a file), whether every key was deleted meanwhile, and when to try
+  // the path again.
+  bool detachedChanges = false;
+  bool deletedWhileDetached = false;
+  int reopenWait = 0, reopenBackoff = 1;
+
+  void say(const std::string& line) {
+    const std::string text = prefs_detail::singleLine("preferences: " + line);
+    if (log)
+      log(text);
+    else
+      earlyLines.push_back(text);
+  }
+
+  bool wantsFile() const { return !file.empty(); }
+
+  // Gives up the file, which no longer is the one at the path: every value now waits for a
+  // new one.
+  void detach() {
+    disk.reset();
+    if (pending.clearsFirst()) deletedWhileDetached = true;
+    pending.reset();
+    detachedChanges = true;
+    reopenWait = 0;
+    reopenBackoff = 1;
+  }
+
+  // Opens the path again and writes every value of the run there.
+  bool reattach() {
+    prefs_detail::RecoveredFile opened = prefs_detail::openOrRecover(file, {});
+    if (!opened.file) return false;
+    prefs_detail::PendingFrame everything;
+    if (deletedWhileDetached) everything.deleteAll();
+    for (const auto& [key, value] : values) everything.set(key, value);
+    if (opened.file->write(everything)) return false;
+    disk = std::move(opened.file);
+    detachedChanges = false;
+    deletedWhileDetached = false;
+    failing = false;
+    say("\"" + file.string() + "\" can be written again: saved every value of this run there (" +
+        std::to_string(values.size()) + ")");
+    return true;
+  }
+
+  void commitDetached(bool now) {
+    if (!pending.empty()) {
+      if (pending.clearsFirst()) deletedWhileDetached = true;
+      pending.reset();
+      detachedChanges = true;
+      ++transactions;
+    }
+    if (!detachedChanges || !wantsFile()) return;
+    if (!now && reopenWait-- > 0) return;
+    if (!reattach()) {
+      reopenBackoff = std::min(reopenBackoff * 2, kMaxReopenWait);
+      reopenWait = reopenBackoff - 1;
+    }
+  }
 
   const StoredValue* find(const std::string& key) const {
     const auto it = values.find(key);
@@ -64,9 +130,19 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
   auto impl = std::make_unique<Impl>();
   impl->file = file;
   impl->log = std::move(log);
-  prefs_detail::RecoveredFile recovered = prefs_detail::openOrRecover(file, impl->log);
+  Impl* raw = impl.get();
+  // The recovery writes its own "preferences: " lines.
+  prefs_detail::RecoveredFile recovered =
+      prefs_detail::openOrRecover(file, [raw](const std::string& line) {
+        if (raw->log)
+          raw->log(line);
+        else
+          raw->earlyLines.push_back(line);
+      });
   impl->disk = std::move(recovered.file);
   impl->values = std::move(recovered.values);
+  // A path that cannot be used now is tried again once the run has something to save.
+  impl->reopenWait = 0;
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
@@ -110,22 +186,58 @@ void PreferenceStore::deleteAll() {
 
 void PreferenceStore::commit() {
   Impl& impl = *impl_;
+  if (!impl.disk) return impl.commitDetached(false);
   if (impl.pending.empty()) return;
-  if (impl.disk) {
-    if (auto error = impl.disk->write(impl.pending)) {
-      if (!impl.failing && impl.log) {
-        impl.log(prefs_detail::singleLine("preferences: could not save to \"" + impl.file.string() +
-                                          "\" (" + *error +
-                                          "); keeping the values in memory and retrying at the "
-                                          "next commit"));
-      }
-      impl.failing = true;
-      return;
+  if (auto error = impl.disk->write(impl.pending)) {
+    if (!impl.failing) {
+      impl.say("could not save to \"" + impl.file.string() + "\" (" + *error +
+               "); keeping the values in memory and trying again");
     }
+    impl.failing = true;
+    // A file moved or deleted under the store never takes a write again: try the path.
+    if (impl.disk->hasMoved()) {
+      impl.detach();
+      impl.commitDetached(false);
+    }
+    return;
   }
   impl.failing = false;
   impl.pending.reset();
   ++impl.transactions;
+}
+
+std::size_t PreferenceStore::saveBeforeExit() {
+  Impl& impl = *impl_;
+  if (impl.disk)
+    commit();
+  else
+    impl.commitDetached(true);
+  const std::size_t lost = unsavedCount();
+  if (lost > 0) {
+    impl.say(std::to_string(lost) + (lost == 1 ? " value" : " values") +
+             " of this run could not be saved to \"" + impl.file.string() + "\" and " +
+             (lost == 1 ? "is" : "are") + " lost");
+  }
+  return lost;
+}
+
+std::size_t PreferenceStore::unsavedCount() const {
+  const Impl& impl = *impl_;
+  if (!impl.wantsFile()) return 0;
+  if (!impl.disk) {
+    if (!impl.detachedChanges) return 0;
+    return impl.values.size() + (impl.deletedWhileDetached && impl.values.empty() ? 1 : 0);
+  }
+  return impl.pending.values().size() +
+         (impl.pending.clearsFirst() && impl.pending.values().empty() ? 1 : 0);
+}
+
+void PreferenceStore::setLog(LogFn log) {
+  impl_->log = std::move(log);
+  if (!impl_->log) return;
+  std::vector<std::string> early;
+  early.swap(impl_->earlyLines);
+  for (const std::string& line : early) impl_->log(line);
 }
 
 void PreferenceStore::setWriteObserver(WriteObserver observer) {

@@ -4,6 +4,7 @@
 // during a frame and reach the disk in one transaction at commit(), so a crash loses at most the
 // frame it interrupts. Not thread-safe: owned and driven by the main loop.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +29,9 @@ class PreferenceStore {
 
   // Opens or creates the file (and its directory). Never throws: a file that cannot be used
   // (unreadable, not SQLite, corrupt, wrong table shape, a directory...) is moved aside as
-  // "<file>.corrupt-N" with one log line, and the run starts empty. If no file can be created at
-  // all, the store logs it and keeps this run's writes in memory only. `log` may be empty.
+  // "<file>.corrupt-N" with one log line, and the run starts empty. If no file can be used at
+  // all, the store logs it, keeps this run's writes in memory and tries the path again now
+  // and then. `log` may be empty: lines then wait for setLog().
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, LogFn log);
   // No file at all; commit() still counts transactions so it stands in for a file-backed store.
   static std::unique_ptr<PreferenceStore> inMemory();
@@ -53,9 +55,22 @@ class PreferenceStore {
   void deleteAll();
 
   // End of frame: writes everything collected since the last commit in one transaction; a frame
-  // with nothing collected touches nothing. If the disk refuses (disk full, file removed), one
-  // line is logged, the values stay in memory and the writes are retried at the next commit.
+  // with nothing collected touches nothing. If the disk refuses (disk full), one line is logged,
+  // the values stay in memory and the writes are retried at the next commit. If the file was
+  // moved or deleted, or could never be used, the store opens the path again (after 1, 2, 4 ...
+  // up to 256 commits while that keeps failing) and, once it can, writes every value of the
+  // run there, with one line saying so.
   void commit();
+
+  // For the end of a run: commits, trying the path again at once if it failed, and returns how
+  // many values are still not on disk (0 for inMemory()). Those are lost; a line says so.
+  std::size_t saveBeforeExit();
+  // Values (and a pending deletion of every key) not on disk now; 0 for inMemory().
+  std::size_t unsavedCount() const;
+
+  // Where the store's lines go (the engine's log); lines logged before, while opening, go
+  // there at once.
+  void setLog(LogFn log);
 
   // Called once per effective write, in order, as the write is made (the store already shows it).
   void setWriteObserver(WriteObserver observer);

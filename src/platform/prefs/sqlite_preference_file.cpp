@@ -286,12 +286,8 @@ std::optional<std::string> SqlitePreferenceFile::write(const PendingFrame& frame
     return error;
   };
 
-  // SQLite keeps writing to a file unlinked under it, which would silently lose every later
-  // frame; checking costs one stat and only on frames that have something to write.
-  int moved = 0;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
-    return "the file was removed or replaced while the game was running";
-  }
+  // Checking costs one stat and only on frames that have something to write.
+  if (hasMoved()) return "the file was removed or replaced while the game was running";
   if (!run(begin_.get(), "begin")) return rollBack();
   if (frame.clearsFirst() && !run(deleteAll_.get(), "delete all")) return rollBack();
   for (const auto& [key, value] : frame.values()) {
@@ -300,6 +296,12 @@ std::optional<std::string> SqlitePreferenceFile::write(const PendingFrame& frame
   }
   if (!run(commit_.get(), "commit")) return rollBack();
   return std::nullopt;
+}
+
+bool SqlitePreferenceFile::hasMoved() {
+  int moved = 0;
+  return sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+         moved != 0;
 }
 
 }  // namespace platform::prefs_detail

@@ -39,6 +39,9 @@ class SqlitePreferenceFile {
 
   // One transaction; on failure it is rolled back and the error text is returned.
   std::optional<std::string> write(const PendingFrame& frame);
+  // The file was removed or replaced under the open connection: SQLite would go on writing
+  // to the unlinked file and every later frame would be lost.
+  bool hasMoved();
 
  private:
   SqlitePreferenceFile() = default;

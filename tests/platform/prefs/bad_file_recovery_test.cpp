@@ -252,11 +252,72 @@ TEST_F(RunTimeFailureTest, AFullDiskLogsOnceAndTheWritesLandOnceThereIsRoom) {
   EXPECT_EQ(log_.lines.size(), 1u);
 }
 
-TEST_F(RunTimeFailureTest, ARemovedFileLogsOnceAndTheRunGoesOnInMemory) {
+TEST_F(RunTimeFailureTest, ARemovedFileIsMadeAgainHoldingEveryValueOfTheRun) {
+  store_->setInt("brightness", 7);
+  store_->commit();
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file_.string() + suffix);
-  expectFailingFramesKeepValues();
+  store_->setInt("volume", 2);
+  store_->commit();
+  ASSERT_EQ(log_.lines.size(), 2u) << ::testing::PrintToString(log_.lines);
+  EXPECT_NE(log_.lines[0].find("could not save"), std::string::npos) << log_.lines[0];
+  EXPECT_NE(log_.lines[1].find("saved every value"), std::string::npos) << log_.lines[1];
+  EXPECT_EQ(store_->unsavedCount(), 0u);
   store_.reset();
-  EXPECT_EQ(log_.lines.size(), 1u);
+  // The new file holds what the run wrote before the removal too, not only the last frame.
+  auto reopened = PreferenceStore::open(file_, log_.fn());
+  EXPECT_EQ(reopened->getInt("brightness", -1), 7);
+  EXPECT_EQ(reopened->getInt("volume", -1), 2);
+}
+
+TEST(RunTimeFailure, ValuesThatFindNoFileAreCountedAsLostUntilThePathWorksAgain) {
+  ScratchDir dir;
+  const fs::path folder = dir / "saves";
+  const fs::path file = folder / "prefs.sqlite";
+  LogCapture log;
+  auto store = PreferenceStore::open(file, log.fn());
+  store->setInt("volume", 1);
+  store->commit();
+  // The folder goes and a file takes its name: no store can be made there any more.
+  fs::remove_all(folder);
+  writeBytes(folder, "x");
+  store->setInt("volume", 2);
+  store->setFloat("gamma", 1.5f);
+  store->commit();
+  store->commit();
+  EXPECT_EQ(store->unsavedCount(), 2u);
+  EXPECT_EQ(store->saveBeforeExit(), 2u);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("2 values of this run could not be saved"), std::string::npos)
+      << log.lines.back();
+
+  fs::remove(folder);
+  EXPECT_EQ(store->saveBeforeExit(), 0u);
+  store.reset();
+  auto reopened = PreferenceStore::open(file, log.fn());
+  EXPECT_EQ(reopened->getInt("volume", -1), 2);
+  EXPECT_EQ(reopened->getFloat("gamma", -1.0f), 1.5f);
+}
+
+TEST(RunTimeFailure, AnUnwritableFolderIsReportedByItsRealCause) {
+  // Root may write nearly anywhere, but not into /sys; SQLite itself would report "No such
+  // file or directory" there.
+  if (!fs::is_directory("/sys") || fs::exists("/sys/missions-prefs.sqlite"))
+    GTEST_SKIP() << "no /sys to try";
+  LogCapture log;
+  auto store = PreferenceStore::open("/sys/missions-prefs.sqlite", log.fn());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("(Permission denied)"), std::string::npos) << log.lines[0];
+}
+
+TEST(StoreLines, WaitForALogAndThenGoThereInOrder) {
+  ScratchDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  writeBytes(file, "not a database at all, just text");
+  auto store = PreferenceStore::open(file, {});
+  std::vector<std::string> lines;
+  store->setLog([&lines](const std::string& line) { lines.push_back(line); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("moved it to"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 namespace platform {
 
 void Log::write(std::string text) {
+  if (lines_.size() == kKeptLines) lines_.pop_front();
   lines_.push_back({frame_, time_, std::move(text)});
-  for (const auto& l : listeners_) l(lines_.back());
+  ++written_;
+  // Listeners get the line itself: one may write again, which may drop the oldest line.
+  const LogLine line = lines_.back();
+  for (const auto& l : listeners_) l(line);
 }
 
 bool Log::contains(const std::string& text) const {

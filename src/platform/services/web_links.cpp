@@ -100,8 +100,12 @@ std::string refuseUrl(const std::string& url, const std::vector<std::string>& al
     host = authority.substr(0, colon);
     const std::string port = authority.substr(colon + 1);
     if (port.empty() || port.size() > 5) return "a malformed port";
-    for (char c : port)
+    long number = 0;
+    for (char c : port) {
       if (c < '0' || c > '9') return "a malformed port";
+      number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > 65535) return "a port outside 1-65535";
   }
   if (!host.empty() && host.back() == '.') host.pop_back();
   if (host.empty()) return "no host";

@@ -59,11 +59,23 @@ const MemberCase kMembers[] = {
      {true, true, false}},
 };
 
-// The view at the origin looking along +z, and the items in front of it.
+// The view at the origin looking along +z, and the items in front of it. What a test makes
+// before its first frame is the level: created together, as a scene load does, so the
+// script's creation sees every item whatever the order they were made in.
 class ObjectiveWorld : public MissionWorld {
  protected:
   explicit ObjectiveWorld(int w = 1280, int h = 720) : MissionWorld(w, h) {
     audio->registerClip("pickup", 0.5f);
+    e().beginSceneBuild();
+  }
+
+  // Ends the level's creation: every component of it has run its creation hooks.
+  void levelBuilt() {
+    if (e().buildingScene()) e().endSceneBuild();
+  }
+  void frames(int n) {
+    levelBuilt();
+    MissionWorld::frames(n);
   }
 
   ObjectiveScriptBase& viewWith(const std::string& className,
@@ -153,6 +165,16 @@ TEST_F(ObjectiveWorld,
   EXPECT_TRUE(gate.activeSelf());
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(b.activeSelf());
+}
+
+TEST_F(ObjectiveWorld, AnItemHiddenBetweenTheLevelsCreationAndItsFirstFrameCountsInTheTotal) {
+  ObjectiveScriptBase& s = viewWith("Objective1Script");
+  item("Key", 3);
+  GameObject& hidden = item("Hidden", 3, 10);
+  levelBuilt();
+  hidden.setActive(false);
+  frames(1);
+  EXPECT_EQ(s.maxKeys(), 2);
 }
 
 struct RayCase {

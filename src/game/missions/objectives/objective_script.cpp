@@ -21,8 +21,8 @@ ObjectiveScriptBase::Slot ObjectiveScriptBase::slot(int i) {
   return kSlots[i];
 }
 
-void ObjectiveScriptBase::start() {
-  maxKeys_ = static_cast<int>(engine().findAllWithTag(kObjectiveTag).size());
+void ObjectiveScriptBase::awake() {
+  maxKeys_ = static_cast<int>(engine().countActiveWithTag(kObjectiveTag));
 }
 
 void ObjectiveScriptBase::update() {

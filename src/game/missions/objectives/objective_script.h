@@ -73,9 +73,9 @@ class ObjectiveScriptBase : public platform::Component {
   // The member's i-th completion object, in declaration order (the member table names it).
   platform::ObjectRef& completionObject(int i) { return this->*slot(i); }
 
-  // Items are looked up in start so that every object of a freshly loaded scene is
-  // already active, whatever its place in the level file.
-  void start() override;
+  // The total is set at creation: a loaded scene's objects are all active by then, whatever
+  // their place in the level file, and an item hidden before the first frame still counts.
+  void awake() override;
   void update() override;
   void onGui() override;
 

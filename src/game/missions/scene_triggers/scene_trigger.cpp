@@ -65,6 +65,12 @@ void SceneTrigger::update() {
   if (removalDue_) engine().destroy(gameObject());
 }
 
+void SceneTrigger::onDisable() {
+  // Switched off after firing, in the same step (by a later contact, or with its parent): no
+  // frame update will come, yet the trigger goes at the end of this frame all the same.
+  if (removalDue_) engine().destroy(gameObject());
+}
+
 void registerSceneTriggerClasses(platform::ClassRegistry& registry) {
   registerMembers(registry, std::make_index_sequence<kSceneTriggerMembers.size()>{});
   registerSceneEffectClasses(registry);

@@ -92,6 +92,7 @@ class SceneTrigger : public platform::Component {
   void onTriggerEnter(const platform::TriggerContact& contact) override;
   void onTriggerStay(const platform::TriggerContact& contact) override;
   void update() override;
+  void onDisable() override;
 
  protected:
   explicit SceneTrigger(const SceneTriggerMember& member) : member_(member) {}

@@ -161,6 +161,42 @@ TEST_F(SceneTriggerScene, TwoCollidersEnteringInOneStepBothFireItBeforeItGoes) {
   EXPECT_FALSE(trigger);
 }
 
+// A self-removing trigger switched off in the step it fired in, by a trigger whose contact
+// comes later in that step, has no frame update left to finish its removal from: it must
+// still be gone at the end of that frame.
+enum class SwitchedOffBy { ItsParent, ItsOwnObject };
+class SwitchedOffWhileFiring : public SceneTriggerScene,
+                               public ::testing::WithParamInterface<SwitchedOffBy> {};
+
+TEST_P(SwitchedOffWhileFiring, TheSelfRemovingTriggerIsStillGoneAtTheEndOfTheFrame) {
+  GameObject& holder = plain("Holder");
+  GameObject& removing = triggerBox("Removing");
+  removing.setParent(&holder);
+  trigger = removing.ref();
+  GameObject& shown = plain("Shown", false);
+  add(removing, "NewTriggerKeyOBJ", [&](Component& c) {
+    c.classInfo()->field("ObjTrigger")->set(&c, Value(shown.ref()));
+  });
+  // Made later, so its contact comes after the removing trigger's in the same step.
+  GameObject& other = triggerBox("Other");
+  const ObjectRef off = GetParam() == SwitchedOffBy::ItsParent ? holder.ref() : removing.ref();
+  add(other, "NewTriggerEndSound",
+      [&](Component& c) { c.classInfo()->field("ObjTrigger")->set(&c, Value(off)); });
+  GameObject& npc = body("Zombie", "Enemy");
+  frames(1);
+  npc.setPosition(kInside);
+  frames(2);
+  EXPECT_TRUE(shown.activeSelf());  // it did fire
+  EXPECT_FALSE(trigger);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchedOffWhileFiring,
+                         ::testing::Values(SwitchedOffBy::ItsParent, SwitchedOffBy::ItsOwnObject),
+                         [](const auto& info) {
+                           return info.param == SwitchedOffBy::ItsParent ? "ItsParent"
+                                                                         : "ItsOwnObject";
+                         });
+
 TEST_F(SceneTriggerScene, TheSoundEndKeepsSwitchingOnEveryEntry) {
   const Member& endSound = kMembers[6];
   ASSERT_STREQ(endSound.name, "NewTriggerEndSound");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first a normal build, then the
-# same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: first a normal build, then an
+# optimised Release build (what users build), then the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Warnings are errors here, in every build type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,11 +15,16 @@ else
   find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMISSIONS_DESKTOP=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMISSIONS_DESKTOP=ON -DMISSIONS_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMISSIONS_SANITIZE=ON -DMISSIONS_BENCHMARKS=OFF
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMISSIONS_DESKTOP=ON -DMISSIONS_WERROR=ON
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release -j "$jobs" --output-on-failure --timeout 600
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMISSIONS_SANITIZE=ON -DMISSIONS_BENCHMARKS=OFF \
+  -DMISSIONS_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900

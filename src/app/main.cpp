@@ -85,6 +85,13 @@ int main(int argc, char** argv) {
                    "Ads stand-in: the viewer closes rewarded videos early")
       ->check(CLI::IsMember({"yes", "no"}));
 
+  std::string adsWhileShowing;
+  runCmd
+      ->add_option("--ads-while-showing", adsWhileShowing,
+                   "Ads stand-in: a request while another ad is on screen waits for it (queue) "
+                   "or is refused")
+      ->check(CLI::IsMember({"queue", "refuse"}));
+
   std::string checkDir = "content";
   CLI::App* checkCmd = cli.add_subcommand("check", "Check every scene of a content folder");
   checkCmd->add_option("--content", checkDir, "Content folder")->capture_default_str();
@@ -104,6 +111,9 @@ int main(int argc, char** argv) {
     run.prefs = preferenceFile(prefs);
     if (!adsAvailable.empty()) run.ads.available = adsAvailable == "yes";
     if (!adsCloseEarly.empty()) run.ads.closeEarly = adsCloseEarly == "yes";
+    if (!adsWhileShowing.empty())
+      run.ads.whileShowing =
+          adsWhileShowing == "queue" ? platform::AdsOverlap::Queue : platform::AdsOverlap::Refuse;
     if (adsFillOpt->count()) run.ads.fillRate = adsFillRate;
     if (adsVideoOpt->count()) run.ads.videoSeconds = adsVideoSeconds;
     return app::runContent(run, std::cout, std::cerr);

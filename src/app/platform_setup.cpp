@@ -69,10 +69,15 @@ platform::AdsSettings adsSettings(const platform::level::ProjectSettings* projec
     for (const auto& a : v->as<platform::ValueList>())
       if (a.is<std::string>()) s.advertisers.push_back(a.as<std::string>());
   }
+  if (const auto* v = setting(project, "ads.whileShowing"); v && v->is<std::string>()) {
+    if (v->as<std::string>() == "refuse") s.whileShowing = platform::AdsOverlap::Refuse;
+    if (v->as<std::string>() == "queue") s.whileShowing = platform::AdsOverlap::Queue;
+  }
   if (overrides.available) s.available = *overrides.available;
   if (overrides.fillRate) s.fillRate = *overrides.fillRate;
   if (overrides.videoSeconds) s.videoSeconds = *overrides.videoSeconds;
   if (overrides.closeEarly) s.closeEarly = *overrides.closeEarly;
+  if (overrides.whileShowing) s.whileShowing = *overrides.whileShowing;
   return s;
 }
 

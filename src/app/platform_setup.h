@@ -33,7 +33,8 @@ struct PlatformSetup {
 //   "links": {"privacy": URL, "terms": URL, "moreGames": URL}  pages the game opens
 //   "allowedLinkHosts": ["example.org"]                       hosts those may point at
 //   "ads": {"available", "fillRate", "videoSeconds", "interstitialSeconds", "closeEarly",
-//           "closeAfterSeconds", "advertisers"}               the ads stand-in's answers
+//           "closeAfterSeconds", "advertisers",
+//           "whileShowing": "queue" | "refuse"}               the ads stand-in's answers
 //   "physics": {"queriesHitTriggers": bool}                   rays and casts hit triggers
 //                                                             (true unless set)
 // `ads` overrides the "ads" settings. Web pages open as a log line ("Open web page: URL").

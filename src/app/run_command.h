@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/services/ads.h"
+
 namespace app {
 
 // How the ads stand-in answers, over the project's "ads" settings.
@@ -14,7 +16,8 @@ struct AdsOverrides {
   std::optional<bool> available;  // every request filled, or none
   std::optional<float> fillRate;
   std::optional<float> videoSeconds;
-  std::optional<bool> closeEarly;  // the viewer closes rewarded videos early
+  std::optional<bool> closeEarly;                    // the viewer closes rewarded videos early
+  std::optional<platform::AdsOverlap> whileShowing;  // a request while another ad is on screen
 };
 
 struct RunOptions {

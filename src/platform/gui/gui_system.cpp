@@ -65,22 +65,46 @@ std::string fixed(float v) {
   return buf;
 }
 
+// Built by appending: `"(" + std::string&&` trips a false -Wrestrict in g++ 12 at -O3.
 std::string rectText(const Rect& r) {
-  return "(" + fixed(r.x) + ", " + fixed(r.y) + ", " + fixed(r.width) + ", " + fixed(r.height) +
-         ")";
+  std::string out = "(";
+  out += fixed(r.x);
+  out += ", ";
+  out += fixed(r.y);
+  out += ", ";
+  out += fixed(r.width);
+  out += ", ";
+  out += fixed(r.height);
+  out += ")";
+  return out;
 }
 
 std::string colorText(const Color& c) {
   return "rgba(" + fixed(c.r) + ", " + fixed(c.g) + ", " + fixed(c.b) + ", " + fixed(c.a) + ")";
 }
 
+// Every piece is appended on its own: `"literal" + std::string&&` trips a false -Wrestrict
+// in g++ 12 at -O3.
 std::string styleText(const GuiStyle& s) {
-  std::string out = " style(" + std::string(textAnchorName(s.alignment));
-  if (s.fontSize != 0) out += " size " + std::to_string(s.fontSize);
-  if (s.fontStyle != FontStyle::Normal) out += " " + std::string(fontStyleName(s.fontStyle));
-  if (!s.font.empty()) out += " font " + quotedText(s.font);
+  std::string out = " style(";
+  out += textAnchorName(s.alignment);
+  if (s.fontSize != 0) {
+    out += " size ";
+    out += std::to_string(s.fontSize);
+  }
+  if (s.fontStyle != FontStyle::Normal) {
+    out += " ";
+    out += fontStyleName(s.fontStyle);
+  }
+  if (!s.font.empty()) {
+    out += " font ";
+    out += quotedText(s.font);
+  }
   if (s.wordWrap) out += " wrap";
-  if (!(s.normalTextColor == Color::white())) out += " text " + colorText(s.normalTextColor);
+  if (!(s.normalTextColor == Color::white())) {
+    out += " text ";
+    out += colorText(s.normalTextColor);
+  }
   return out + ")";
 }
 
@@ -92,34 +116,55 @@ std::string GuiSystem::describeScreen() const {
   for (const GuiElement& e : gui_.lastRepaint()) {
     out += "gui ";
     out += guiElementKindName(e.kind);
-    out += " " + rectText(e.rect);
-    if (e.kind == GuiElementKind::Texture || e.kind == GuiElementKind::ImageButton)
-      out += " texture " + quotedText(e.texture);
-    else
-      out += " " + quotedText(e.text);
+    {
+      out += " ";
+      out += rectText(e.rect);
+    }
+    if (e.kind == GuiElementKind::Texture || e.kind == GuiElementKind::ImageButton) {
+      out += " texture ";
+      out += quotedText(e.texture);
+    } else {
+      out += " ";
+      out += quotedText(e.text);
+    }
     if (e.style) out += styleText(*e.style);
-    if (!(e.color == Color::white())) out += " tint " + colorText(e.color);
+    if (!(e.color == Color::white())) {
+      out += " tint ";
+      out += colorText(e.color);
+    }
     out += "\n";
   }
   for (const UiElement& e : lastUi_) {
     out += "ui ";
     out += uiElementKindName(e.kind);
-    out += " " + rectText(e.rect);
+    {
+      out += " ";
+      out += rectText(e.rect);
+    }
     switch (e.kind) {
-      case UiElementKind::Image:
-        out += " texture " + quotedText(e.texture);
-        break;
-      case UiElementKind::Slider:
-        out += " value " + fixed(e.value);
-        break;
-      default:
-        out += " " + quotedText(e.text);
+      case UiElementKind::Image: {
+        out += " texture ";
+        out += quotedText(e.texture);
+      } break;
+      case UiElementKind::Slider: {
+        out += " value ";
+        out += fixed(e.value);
+      } break;
+      default: {
+        out += " ";
+        out += quotedText(e.text);
+      }
     }
     if (!e.interactable) out += " not-interactable";
     if ((e.kind == UiElementKind::Text || e.kind == UiElementKind::Image) &&
-        !(e.color == Color::white()))
-      out += " color " + colorText(e.color);
-    out += " at " + e.objectPath + "\n";
+        !(e.color == Color::white())) {
+      out += " color ";
+      out += colorText(e.color);
+    }
+    {
+      out += " at ";
+      out += e.objectPath + "\n";
+    }
   }
   return out;
 }

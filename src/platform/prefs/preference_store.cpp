@@ -70,8 +70,13 @@ struct PreferenceStore::Impl {
     detachedChanges = false;
     deletedWhileDetached = false;
     failing = false;
-    say("\"" + file.string() + "\" can be written again: saved every value of this run there (" +
-        std::to_string(values.size()) + ")");
+    // Built by appending: `"literal" + std::string&&` trips a false -Wrestrict in g++ 12 -O3.
+    std::string line = "\"";
+    line += file.string();
+    line += "\" can be written again: saved every value of this run there (";
+    line += std::to_string(values.size());
+    line += ")";
+    say(line);
     return true;
   }
 

@@ -8,6 +8,12 @@
 // decided with the service's own seeded generator, so a headless run repeats exactly.
 // Every answer reaches the game on the main thread, from the end of a later frame — never
 // inside the call that asked for it — so a caller may request again from its callback.
+//
+// An ad takes time on screen, as a real one does: from the moment it is shown until it
+// closes, its length later on the unscaled clock, across scene loads. One ad is on screen at
+// a time. A request made meanwhile (a level's interstitial asked for while the main menu's
+// video still plays) waits for the screen and is shown when the ad before it closes, or,
+// with AdsOverlap::Refuse, is answered as unavailable at once.
 
 #include <cstdint>
 #include <functional>
@@ -56,6 +62,12 @@ class AdsService {
   virtual bool closeOnScreen() = 0;
 };
 
+// What a request made while another ad is on screen gets.
+enum class AdsOverlap {
+  Queue,   // it waits, and is shown (or found unavailable) when the screen is free
+  Refuse,  // unavailable ("another ad is showing"); a rewarded video's callback says so
+};
+
 struct AdsSettings {
   // An explicit answer wins over the fill rate.
   std::optional<bool> available;
@@ -71,6 +83,7 @@ struct AdsSettings {
   std::vector<std::string> advertisers = {"Stand-in Network"};
   // 0: drawn from the engine's generator when the service is installed.
   std::uint64_t seed = 0;
+  AdsOverlap whileShowing = AdsOverlap::Queue;
 };
 
 // The preference key under which the service keeps the user's consent (1 or 0).

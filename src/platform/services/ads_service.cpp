@@ -33,31 +33,9 @@ class StandInAds final : public EngineSystem, public AdsService {
   }
   bool initialized() const override { return initialized_; }
 
-  void showInterstitial() override {
-    say("ads interstitial requested");
-    std::string advertiser;
-    if (const char* why = refusal(advertiser)) {
-      say(std::string("ads interstitial unavailable (") + why + ")");
-      return;
-    }
-    showing_ = true;
-    say("ads interstitial shown advertiser=" + advertiser);
-    queue(Pending{Kind::Interstitial, settings_.interstitialSeconds, true, advertiser, {}});
-  }
-
+  void showInterstitial() override { request(Kind::Interstitial, {}); }
   void showRewardedVideo(RewardedCallback onClosed) override {
-    say("ads rewarded video requested");
-    std::string advertiser;
-    if (const char* why = refusal(advertiser)) {
-      say(std::string("ads rewarded video unavailable (") + why + ")");
-      queue(Pending{Kind::Rewarded, 0, false, "", std::move(onClosed)});
-      return;
-    }
-    showing_ = true;
-    const bool early = settings_.closeEarly && settings_.closeAfterSeconds < settings_.videoSeconds;
-    say("ads rewarded video shown advertiser=" + advertiser);
-    queue(Pending{Kind::Rewarded, early ? settings_.closeAfterSeconds : settings_.videoSeconds,
-                  !early, advertiser, std::move(onClosed)});
+    request(Kind::Rewarded, std::move(onClosed));
   }
 
   void setUserConsent(bool granted) override {
@@ -100,6 +78,12 @@ class StandInAds final : public EngineSystem, public AdsService {
     }
     // Delivered from a local list: a callback may request the next ad.
     for (Pending& p : due) deliver(p);
+    // The screen is free: the ad that waited longest comes on now.
+    while (!showing_ && !waiting_.empty()) {
+      Waiting next = std::move(waiting_.front());
+      waiting_.erase(waiting_.begin());
+      show(next.kind, std::move(next.onClosed));
+    }
   }
 
  private:
@@ -115,7 +99,7 @@ class StandInAds final : public EngineSystem, public AdsService {
     bool closedByViewer = false;
   };
 
-  // The filled request still playing; one at most, since a second is refused meanwhile.
+  // The filled request still playing; one at most, since a second waits or is refused meanwhile.
   template <class List>
   static auto shownIn(List& pending) -> decltype(&pending.front()) {
     for (auto& p : pending)
@@ -125,28 +109,69 @@ class StandInAds final : public EngineSystem, public AdsService {
   Pending* shownAd() { return shownIn(pending_); }
   const Pending* shownAd() const { return shownIn(pending_); }
 
+  struct Waiting {
+    Kind kind;
+    RewardedCallback onClosed;
+  };
+
+  static const char* name(Kind kind) {
+    return kind == Kind::Interstitial ? "ads interstitial" : "ads rewarded video";
+  }
+
+  void request(Kind kind, RewardedCallback onClosed) {
+    say(std::string(name(kind)) + " requested");
+    if (!initialized_) return unavailable(kind, "not initialised", std::move(onClosed));
+    if (showing_) {
+      if (settings_.whileShowing == AdsOverlap::Refuse)
+        return unavailable(kind, "another ad is showing", std::move(onClosed));
+      say(std::string(name(kind)) + " waits (another ad is showing)");
+      waiting_.push_back({kind, std::move(onClosed)});
+      return;
+    }
+    show(kind, std::move(onClosed));
+  }
+
+  void unavailable(Kind kind, const char* why, RewardedCallback onClosed) {
+    say(std::string(name(kind)) + " unavailable (" + why + ")");
+    // A rewarded video's caller still hears back, from a later frame.
+    if (kind == Kind::Rewarded) queue(Pending{Kind::Rewarded, 0, false, "", std::move(onClosed)});
+  }
+
+  // The screen is free: the ad comes on if the network fills it.
+  void show(Kind kind, RewardedCallback onClosed) {
+    std::string advertiser;
+    if (!filled(advertiser)) return unavailable(kind, "no fill", std::move(onClosed));
+    showing_ = true;
+    say(std::string(name(kind)) + " shown advertiser=" + advertiser);
+    if (kind == Kind::Interstitial) {
+      queue(Pending{Kind::Interstitial, settings_.interstitialSeconds, true, advertiser, {}});
+      return;
+    }
+    const bool early = settings_.closeEarly && settings_.closeAfterSeconds < settings_.videoSeconds;
+    queue(Pending{Kind::Rewarded, early ? settings_.closeAfterSeconds : settings_.videoSeconds,
+                  !early, advertiser, std::move(onClosed)});
+  }
+
   void queue(Pending p) {
     p.requestFrame = engine_.time().frameCount;
     pending_.push_back(std::move(p));
   }
 
-  // Null when the request is filled (and names its advertiser).
-  const char* refusal(std::string& advertiser) {
-    if (!initialized_) return "not initialised";
-    if (showing_) return "another ad is showing";
+  // True when the request is filled (and names its advertiser).
+  bool filled(std::string& advertiser) {
     // Drawn every time, so the answers do not depend on the explicit setting.
     const float draw = random_.value();
-    const bool filled = settings_.available
-                            ? *settings_.available
-                            : (settings_.fillRate >= 1.0f || draw < settings_.fillRate);
-    if (!filled) return "no fill";
+    const bool fill = settings_.available
+                          ? *settings_.available
+                          : (settings_.fillRate >= 1.0f || draw < settings_.fillRate);
+    if (!fill) return false;
     if (settings_.advertisers.empty()) {
       advertiser = "unknown";
     } else {
       advertiser = settings_.advertisers[static_cast<std::size_t>(
           random_.range(0, static_cast<int>(settings_.advertisers.size())))];
     }
-    return nullptr;
+    return true;
   }
 
   void deliver(Pending& p) {
@@ -176,6 +201,7 @@ class StandInAds final : public EngineSystem, public AdsService {
   bool initialized_ = false;
   bool showing_ = false;
   std::vector<Pending> pending_;
+  std::vector<Waiting> waiting_;  // requests made while an ad was on screen, oldest first
 };
 
 StandInAds* installed(Engine& engine) { return engine.system<StandInAds>(); }

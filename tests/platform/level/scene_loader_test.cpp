@@ -2,6 +2,10 @@
 // object exists, and each kind of bad file refused with its file, pointer and reason.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "level_fixtures.h"
 #include "platform/core/game_object.h"
@@ -183,6 +187,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/layer", "0 to 31"},
         BadScene{"NotFinite", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})", "",
                  "malformed JSON at line 1, column 44: number overflow"},
+        BadScene{
+            "BytesAfterTheDocument", R"({"objects": []} {"objects": []})", "",
+            "malformed JSON at line 1, column 17: unexpected '{'; expected the end of the file"},
+        BadScene{"NulByteAfterTheDocument", std::string("{\"objects\": []}\0junk", 20), "",
+                 "malformed JSON at line 1, column 16: unexpected byte 0x00"},
+        BadScene{"DuplicateKey", R"({"objects": [{"name": "A", "tag": "Player", "name": "B"}]})",
+                 "/objects/0/name", "appears twice in one object"},
+        BadScene{
+            "DuplicateFieldName",
+            R"({"objects": [{"name": "A", "components": [{"class": "Target", "fields": {"count": 1, "count": 2}}]}]})",
+            "/objects/0/components/0/fields/count", "appears twice"},
+        BadScene{"ControlCharacterInAString", "{\"objects\": [{\"name\": \"A\nB\"}]}", "",
+                 "malformed JSON at line 1, column 25: a control character in a string"},
+        BadScene{"IllFormedUtf8",
+                 "{\"objects\": [{\"name\": \"A\xc0\xaf"
+                 "B\"}]}",
+                 "", "malformed JSON at line 1, column 25: ill-formed UTF-8"},
+        BadScene{"LoneSurrogate", R"({"objects": [{"name": "A\udc00"}]})", "",
+                 "malformed JSON at line 1, column 25: a \\u escape of a lone low surrogate"},
+        BadScene{
+            "FloatFieldAboveTheFloatRange",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"ratio": 1e39}}]}]})",
+            "/objects/0/components/0/fields/ratio", "fits a float"},
+        BadScene{
+            "FloatFieldBelowTheFloatRange",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"ratio": -1e39}}]}]})",
+            "/objects/0/components/0/fields/ratio", "fits a float"},
+        BadScene{
+            "VectorComponentOutOfTheFloatRange",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"offset": [0, 1e39, 0]}}]}]})",
+            "/objects/0/components/0/fields/offset/1", "fits a float"},
+        BadScene{
+            "ColourComponentOutOfTheFloatRange",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"tint": [1, 1, 1, -1e39]}}]}]})",
+            "/objects/0/components/0/fields/tint/3", "fits a float"},
+        BadScene{
+            "RecordFloatOutOfTheFloatRange",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"route": [{"wait": 1e39}]}}]}]})",
+            "/objects/0/components/0/fields/route/0/wait", "fits a float"},
+        BadScene{"PositionOutOfTheFloatRange",
+                 R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                 "/objects/0/position/1", "fits a float"},
+        BadScene{"AudioLengthOutOfTheFloatRange",
+                 R"({"assets": {"audio": [{"name": "beep", "length": 1e39}]}})",
+                 "/assets/audio/0/length", "zero or more seconds"},
         BadScene{"MeshIndexOutOfRange",
                  R"({"assets": {"meshes": {"m": {"vertices": [[0,0,0]], "indices": [0, 0, 3]}}}})",
                  "/assets/meshes/m/indices/2", "out of range"},
@@ -191,6 +240,58 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"class": "Machine", "fields": {"states": ["Idle"], "start": "Run"}}]}]})",
             "/objects/0/components/0", "Machine: start state \"Run\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoader, StringsAndNumbersReadExactly) {
+  level::LevelError error;
+  auto doc = parseScene(
+      R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {
+           "label": "caf\u00e9 \ud83d\ude00\t\"\\\/", "number": -0,
+           "ratio": 3.4e38, "offset": [1e-999, -2.5E+1, 0.125]}}]}]})",
+      &error);
+  ASSERT_TRUE(doc) << error.toString();
+  Engine e = makeEngine();
+  e.beginSceneBuild();
+  doc->build(e);
+  e.endSceneBuild();
+  const auto* c = e.findPath("/A")->getComponent<Everything>();
+  EXPECT_EQ(c->label, "caf\xc3\xa9 \xf0\x9f\x98\x80\t\"\\/");
+  EXPECT_EQ(c->number, 0);
+  EXPECT_EQ(c->ratio, 3.4e38f);
+  EXPECT_EQ(c->offset, (Vec3{0, -25, 0.125f}));  // far below the smallest double: zero
+}
+
+// A level as deep as the format allows loads; one nested thousands deep (a hostile file)
+// is refused quickly, with its place, without exhausting the stack or the memory.
+TEST(SceneLoader, NestingIsLimitedAndTheLimitIsUsable) {
+  const auto nested = [](int levels) {
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) json += R"({"name": "N", "children": [)";
+    json +=
+        R"({"name": "Leaf", "components": [{"class": "Everything", "fields": {"offset": [1, 2, 3]}}]})";
+    for (int i = 0; i < levels; ++i) json += "]}";
+    return json + "]}";
+  };
+  level::LevelError error;
+  // The leaf is the 61st generation: its vector is the 127th level of arrays and objects.
+  auto doc = parseScene(nested(60), &error);
+  ASSERT_TRUE(doc) << error.toString();
+  Engine e = makeEngine();
+  e.beginSceneBuild();
+  doc->build(e);
+  e.endSceneBuild();
+  std::string leaf;
+  for (int i = 0; i < 60; ++i) leaf += "/N";
+  ASSERT_TRUE(e.findPath(leaf + "/Leaf"));
+  EXPECT_EQ(e.findPath(leaf + "/Leaf")->getComponent<Everything>()->offset.z, 3);
+
+  EXPECT_FALSE(parseScene(nested(12000), &error));
+  EXPECT_EQ(error.pointer, "");
+  // The 129th open bracket is the 64th generation's object: after the 13 bytes of
+  // `{"objects": [` and 63 generations of the 27 bytes of `{"name": "N", "children": [`.
+  EXPECT_EQ(
+      error.message,
+      "malformed JSON at line 1, column 1715: arrays and objects nest deeper than 128 levels");
+}
 
 TEST(SceneLoader, SceneNamesStayInsideTheContentFolder) {
   TempContent content;
@@ -216,6 +317,48 @@ TEST(SceneLoader, SceneNamesStayInsideTheContentFolder) {
   EXPECT_FALSE(e.loadSceneNow("../secret", &error));
   EXPECT_EQ(e.sceneName(), "main");
   EXPECT_FALSE(e.find("Leaked"));
+}
+
+// Only regular files of the folder are read: a pipe would block the load for ever, a device
+// would never end, and a link leading out of the folder would reach any file.
+TEST(SceneLoader, OnlyRegularFilesInsideTheFolderAreRead) {
+  namespace fs = std::filesystem;
+  TempContent content(R"({"scenes": ["pipe", "device", "folder", "huge", "outside", "alias"]})");
+  const fs::path scenes = content.root() / "scenes";
+  ASSERT_EQ(::mkfifo((scenes / "pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", scenes / "device.json");
+  fs::create_directory(scenes / "folder.json");
+  content.write("scenes/huge.json", "{}");
+  fs::resize_file(scenes / "huge.json", level::kMaxTextFileBytes + 1);
+  const fs::path elsewhere = content.root().string() + "-elsewhere.json";
+  std::ofstream(elsewhere) << R"({"objects": [{"name": "Leaked"}]})";
+  fs::create_symlink(elsewhere, scenes / "outside.json");
+  content.write("shared/level.json", R"({"objects": [{"name": "Shared"}]})");
+  fs::create_symlink("../shared/level.json", scenes / "alias.json");
+
+  const level::ContentScenes folder(content.open(), registry());
+  struct Case {
+    const char* scene;
+    const char* says;
+  };
+  for (const Case& c : {Case{"pipe", "is a pipe, not a regular file"},
+                        Case{"device", "leads out of the content folder (to /dev/zero)"},
+                        Case{"folder", "is a folder, not a regular file"},
+                        Case{"huge", "is larger than the 32 MiB"},
+                        Case{"outside", "leads out of the content folder"}}) {
+    level::LevelError error;
+    EXPECT_FALSE(folder.read(c.scene, &error)) << c.scene;
+    EXPECT_EQ(error.file, (scenes / (std::string(c.scene) + ".json")).string());
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.toString();
+  }
+  // A link that stays inside the folder is followed.
+  level::LevelError error;
+  EXPECT_TRUE(folder.read("alias", &error)) << error.toString();
+  fs::remove(elsewhere);
+  // Files named outside any folder (an input script) are held to the rest of the rule.
+  std::string text, why;
+  EXPECT_FALSE(level::readTextFile("/dev/zero", text, &why));
+  EXPECT_EQ(why, "is a device, not a regular file");
 }
 
 TEST(SceneLoader, ABuildListNamingAFileOutsideIsRefused) {

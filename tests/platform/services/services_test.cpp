@@ -114,11 +114,12 @@ TEST_F(AdsTest, VideosPlayOnTheUnscaledClockSoAFrozenGameStillHearsBack) {
   EXPECT_EQ(closed[0].frame, 30u);
 }
 
-TEST_F(AdsTest, RequestsBeforeInitialiseOrDuringAnotherAdAreUnavailable) {
+TEST_F(AdsTest, RequestsBeforeInitialiseOrDuringAnotherAdAreUnavailableWhenOverlapIsRefused) {
   platform::AdsSettings s;
   s.videoSeconds = 1;
   s.interstitialSeconds = 1;
   s.advertisers = {"Net"};
+  s.whileShowing = platform::AdsOverlap::Refuse;
   platform::AdsService& ads = install(s);
   std::vector<Closed> closed;
   ads.showRewardedVideo(recordInto(closed));
@@ -202,6 +203,33 @@ TEST_F(AdsTest, TheAdOnScreenCountsDownAndTheViewerMayCloseIt) {
   empty.initialize();
   empty.showRewardedVideo([](bool, const std::string&) {});
   EXPECT_FALSE(empty.onScreen());
+}
+
+TEST_F(AdsTest, ARequestWhileAnAdIsOnScreenWaitsAndIsShownWhenThatOneCloses) {
+  platform::AdsSettings s;
+  s.videoSeconds = 1;
+  s.interstitialSeconds = 1;
+  s.advertisers = {"Net"};
+  platform::AdsService& ads = install(s);
+  ads.initialize();
+  std::vector<Closed> closed;
+  ads.showInterstitial();                     // on screen from frame 0 to frame 60
+  ads.showRewardedVideo(recordInto(closed));  // then from frame 60 to frame 120
+  frames(120);
+  const std::vector<std::string> expected = {
+      "ads initialise",
+      "ads interstitial requested",
+      "ads interstitial shown advertiser=Net",
+      "ads rewarded video requested",
+      "ads rewarded video waits (another ad is showing)",
+      "ads interstitial closed advertiser=Net",
+      "ads rewarded video shown advertiser=Net",
+      "ads rewarded video completed=true advertiser=Net",
+  };
+  EXPECT_EQ(lines, expected);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_TRUE(closed[0].completed);
+  EXPECT_EQ(closed[0].frame, 120u);
 }
 
 TEST_F(AdsTest, ACallbackMayAskForTheNextVideo) {

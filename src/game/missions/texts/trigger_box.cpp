@@ -117,16 +117,20 @@ void TriggerBox2::onGui() {
 }
 
 void TriggerBox2::lateUpdate() {
-  // The level-editor view exists only while debug shapes are drawn.
+  // Debug shapes only draw: nothing of the level editor's step changes the running game.
   auto* system = engine().system<platform::GuiSystem>();
-  if (system && system->debugDraw().enabled()) editorView();
+  if (system && system->debugDraw().enabled()) drawOutline();
 }
 
-void TriggerBox2::editorView() {
+void TriggerBox2::editorStep() {
   if (spawnObject.get() && !onetime_) {
     onetime_ = true;
     spawnPosition = gameObject().position() + platform::Vec3::forward();
   }
+  drawOutline();
+}
+
+void TriggerBox2::drawOutline() {
   if (const auto* collider = gameObject().getComponent<platform::Collider>()) {
     const WorldBounds b = worldBounds(*collider);
     platform::debugDraw(engine()).wireBox(b.center(), b.size(), triggerboxColor);

@@ -5,8 +5,9 @@
 // and switch an object on or off. It fires a set number of times; the entry after the last
 // firing, or any entry by a collider of another tag, removes the box.
 //
-// In the level-editor view (debug drawing on) the box outlines its collider and gives a newly
-// assigned spawn template a default spawn point just in front of the box.
+// With debug shapes on, the box outlines its collider. The level editor's own step also gives
+// a newly assigned spawn template a default spawn point just in front of the box; it never
+// runs in the game or the window, so drawing debug shapes changes no game state.
 
 #include <string>
 
@@ -57,6 +58,10 @@ class TriggerBox2 final : public platform::Component {
   // Ends the subtitle once its time is over.
   platform::Routine textCount();
 
+  // The level editor's step: the default spawn point once a template is assigned, and the
+  // outline. Nothing in the game or the window calls it.
+  void editorStep();
+
   // Where the subtitle goes on a screen of the given size: 200 by 100 pixels, centred
   // across (half a pixel left of the centre on an odd width) and standing on the bottom edge.
   static platform::Rect subtitleRect(int screenWidth, int screenHeight);
@@ -67,7 +72,7 @@ class TriggerBox2 final : public platform::Component {
 
  private:
   void fire();
-  void editorView();
+  void drawOutline();
 
   bool gotext_ = false;
   platform::GuiStyle style_;

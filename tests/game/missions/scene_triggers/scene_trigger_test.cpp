@@ -174,9 +174,8 @@ TEST_P(SwitchedOffWhileFiring, TheSelfRemovingTriggerIsStillGoneAtTheEndOfTheFra
   removing.setParent(&holder);
   trigger = removing.ref();
   GameObject& shown = plain("Shown", false);
-  add(removing, "NewTriggerKeyOBJ", [&](Component& c) {
-    c.classInfo()->field("ObjTrigger")->set(&c, Value(shown.ref()));
-  });
+  add(removing, "NewTriggerKeyOBJ",
+      [&](Component& c) { c.classInfo()->field("ObjTrigger")->set(&c, Value(shown.ref())); });
   // Made later, so its contact comes after the removing trigger's in the same step.
   GameObject& other = triggerBox("Other");
   const ObjectRef off = GetParam() == SwitchedOffBy::ItsParent ? holder.ref() : removing.ref();

@@ -340,7 +340,7 @@ TEST_F(TriggerBoxScene, ANamedMessageReachesOnlyRegisteredOperations) {
   EXPECT_EQ(hidden.pings, 0);
 }
 
-TEST_F(TriggerBoxScene, TheEditorViewPlacesTheSpawnPointOnceAndOutlinesTheCollider) {
+TEST_F(TriggerBoxScene, DebugShapesOnlyOutlineTheBoxAndTheEditorStepPlacesTheSpawnPointOnce) {
   GameObject& crate = engine.createTemplate("Crate");
   makeBox(
       [&](TriggerBox2& b) {
@@ -349,28 +349,27 @@ TEST_F(TriggerBoxScene, TheEditorViewPlacesTheSpawnPointOnceAndOutlinesTheCollid
         b.triggerboxColor = {0, 1, 0, 1};
       },
       {2, 0, 5});
-  // The running game leaves both alone.
+  // The running game leaves the spawn point alone, with debug shapes off or on.
   frames(3);
-  EXPECT_EQ(box->spawnPosition, (Vec3{9, 9, 9}));
-  EXPECT_FALSE(box->spawnPointPlaced());
-
   DebugDraw& draw = debugDraw(engine);
   draw.setEnabled(true);
   frames(1);
-  EXPECT_EQ(box->spawnPosition, (Vec3{2, 0, 6}));
+  EXPECT_EQ(box->spawnPosition, (Vec3{9, 9, 9}));
+  EXPECT_FALSE(box->spawnPointPlaced());
   ASSERT_EQ(draw.shapes().size(), 1u);
   EXPECT_EQ(draw.shapes()[0].kind, DebugShapeKind::WireBox);
   EXPECT_EQ(draw.shapes()[0].a, (Vec3{2, 0, 5}));
   EXPECT_EQ(draw.shapes()[0].b, (Vec3{4, 4, 4}));
   EXPECT_EQ(draw.shapes()[0].color, (Color{0, 1, 0, 1}));
 
-  // Once placed, the designer's point is kept.
+  // The level editor's step: a new box's spawn point one unit in front of it, once.
+  box->editorStep();
+  EXPECT_EQ(box->spawnPosition, (Vec3{2, 0, 6}));
+  EXPECT_TRUE(box->spawnPointPlaced());
   box->spawnPosition = {1, 1, 1};
   boxObject().setPosition({0, 0, 0});
-  frames(1);
+  box->editorStep();
   EXPECT_EQ(box->spawnPosition, (Vec3{1, 1, 1}));
-  ASSERT_EQ(draw.shapes().size(), 1u);
-  EXPECT_EQ(draw.shapes()[0].a, (Vec3{0, 0, 0}));
 }
 
 TEST_F(TriggerBoxScene, TheOutlineFollowsATurnedAndScaledBox) {

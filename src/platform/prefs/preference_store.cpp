@@ -35,6 +35,9 @@ struct PreferenceStore::Impl {
   // the path again.
   bool detachedChanges = false;
   bool deletedWhileDetached = false;
+  // Only a file lost while the game ran is looked for again during the run: a path refused
+  // at the start may be one another instance holds, and opening it could wait seconds.
+  bool retryDuringRun = false;
   int reopenWait = 0, reopenBackoff = 1;
 
   void say(const std::string& line) {
@@ -54,6 +57,7 @@ struct PreferenceStore::Impl {
     if (pending.clearsFirst()) deletedWhileDetached = true;
     pending.reset();
     detachedChanges = true;
+    retryDuringRun = true;
     reopenWait = 0;
     reopenBackoff = 1;
   }
@@ -88,7 +92,7 @@ struct PreferenceStore::Impl {
       ++transactions;
     }
     if (!detachedChanges || !wantsFile()) return;
-    if (!now && reopenWait-- > 0) return;
+    if (!now && (!retryDuringRun || reopenWait-- > 0)) return;
     if (!reattach()) {
       reopenBackoff = std::min(reopenBackoff * 2, kMaxReopenWait);
       reopenWait = reopenBackoff - 1;
@@ -146,8 +150,6 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
       });
   impl->disk = std::move(recovered.file);
   impl->values = std::move(recovered.values);
-  // A path that cannot be used now is tried again once the run has something to save.
-  impl->reopenWait = 0;
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 

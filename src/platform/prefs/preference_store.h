@@ -30,8 +30,8 @@ class PreferenceStore {
   // Opens or creates the file (and its directory). Never throws: a file that cannot be used
   // (unreadable, not SQLite, corrupt, wrong table shape, a directory...) is moved aside as
   // "<file>.corrupt-N" with one log line, and the run starts empty. If no file can be used at
-  // all, the store logs it, keeps this run's writes in memory and tries the path again now
-  // and then. `log` may be empty: lines then wait for setLog().
+  // all, the store logs it and keeps this run's writes in memory (saveBeforeExit() tries the
+  // path once more). `log` may be empty: lines then wait for setLog().
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, LogFn log);
   // No file at all; commit() still counts transactions so it stands in for a file-backed store.
   static std::unique_ptr<PreferenceStore> inMemory();
@@ -57,9 +57,9 @@ class PreferenceStore {
   // End of frame: writes everything collected since the last commit in one transaction; a frame
   // with nothing collected touches nothing. If the disk refuses (disk full), one line is logged,
   // the values stay in memory and the writes are retried at the next commit. If the file was
-  // moved or deleted, or could never be used, the store opens the path again (after 1, 2, 4 ...
-  // up to 256 commits while that keeps failing) and, once it can, writes every value of the
-  // run there, with one line saying so.
+  // moved or deleted, the store opens the path again (after 1, 2, 4 ... up to 256 commits
+  // while that keeps failing) and, once it can, writes every value of the run there, with one
+  // line saying so.
   void commit();
 
   // For the end of a run: commits, trying the path again at once if it failed, and returns how

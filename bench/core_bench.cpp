@@ -1,5 +1,5 @@
 // Costs of the frame loop's fixed work: update dispatch, routine waits and tag lookups.
-// The routine and tag benchmarks come in pairs so that the ratio can be read off one run.
+// The benchmarks come in pairs so that the ratio can be read off one run.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/gui/gui_system.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ class Ticker : public Component {
  public:
   std::uint64_t ticks = 0;
   void update() override { ++ticks; }
+  static void describe(ClassBuilder<Ticker>&) {}
+};
+
+// A class with no per-frame hook, as colliders, UI controls and audio sources are.
+class Idle : public Component {
+ public:
+  static void describe(ClassBuilder<Idle>&) {}
 };
 
 void BM_UpdateDispatch10kComponents(benchmark::State& state) {
@@ -44,6 +52,51 @@ void BM_UpdateDispatch10kComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_UpdateDispatch10kComponents);
+
+const ClassRegistry& tickerRegistry() {
+  static const ClassRegistry r = [] {
+    ClassRegistry reg;
+    reg.add<Ticker>("Ticker");
+    reg.add<Idle>("Idle");
+    return reg;
+  }();
+  return r;
+}
+
+// A whole frame of an engine with the GUI installed, 10,000 components of which one in a
+// hundred has an update, against the floor: calling those hundred directly.
+void BM_UpdateDispatch100Of10kComponents(benchmark::State& state) {
+  EngineConfig config;
+  config.registry = &tickerRegistry();
+  Engine e(std::move(config));
+  installGui(e);
+  for (int i = 0; i < 10000; ++i) {
+    GameObject& o = e.createObject("T");
+    if (i % 100 == 50)
+      o.addComponent<Ticker>();
+    else
+      o.addComponent<Idle>();
+  }
+  e.runFrame(1.0 / 60);
+  for (auto _ : state) e.runFrame(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_UpdateDispatch100Of10kComponents);
+
+void BM_Update100Direct(benchmark::State& state) {
+  std::vector<std::unique_ptr<Ticker>> owned;
+  std::vector<Component*> list;
+  for (int i = 0; i < 100; ++i) {
+    owned.push_back(std::make_unique<Ticker>());
+    list.push_back(owned.back().get());
+  }
+  for (auto _ : state) {
+    for (Component* c : list) c->update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Update100Direct);
 
 class Waiter : public Component {
  public:
@@ -100,15 +153,50 @@ void BM_RawCoroutinesOneFrameWait10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RawCoroutinesOneFrameWait10k);
 
-// 100 tagged objects, with few or many untagged ones beside them: lookups must not care.
+// 100 routines due every frame, alone or beside 10,000 asleep on a long wait: a frame should
+// cost what is due.
+class Sleeper : public Component {
+ public:
+  Routine loop(float wait) {
+    for (;;) co_await seconds(wait);
+  }
+};
+
+void routinesDue(benchmark::State& state, int asleep) {
+  RoutineScheduler s;
+  Engine e;
+  auto* w = e.createObject("W").addComponent<Sleeper>();
+  std::uint64_t frame = 1;
+  s.setNow(frame, 0);
+  for (int i = 0; i < asleep; ++i) s.start(1, w->loop(1e6f));
+  for (int i = 0; i < 100; ++i) s.start(2, w->loop(0));
+  for (auto _ : state) {
+    ++frame;
+    s.setNow(frame, static_cast<double>(frame) / 60);
+    s.resumeDue();
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+void BM_Routines100DueAlone(benchmark::State& state) { routinesDue(state, 0); }
+void BM_Routines100DueBeside10kAsleep(benchmark::State& state) { routinesDue(state, 10000); }
+BENCHMARK(BM_Routines100DueAlone);
+BENCHMARK(BM_Routines100DueBeside10kAsleep);
+
+// 100 tagged objects, with few or many untagged ones beside them: lookups must not care. The
+// tag is longer than a short-string buffer, so a lookup that built a key would allocate.
+constexpr std::string_view kLongTag = "EnemyReinforcements";
+
 void findByTag(benchmark::State& state, int untagged) {
   Engine e;
   for (int i = 0; i < untagged; ++i) e.createObject("Prop");
-  for (int i = 0; i < 100; ++i) e.createObject("Enemy").setTag("Enemy");
+  for (int i = 0; i < 100; ++i) e.createObject("Enemy").setTag(std::string(kLongTag));
+  const std::uint64_t before = gAllocations.load();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(e.findWithTag("Enemy"));
-    benchmark::DoNotOptimize(e.countActiveWithTag("Enemy"));
+    benchmark::DoNotOptimize(e.findWithTag(kLongTag));
+    benchmark::DoNotOptimize(e.countActiveWithTag(kLongTag));
   }
+  state.counters["allocs_per_lookup_pair"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
 void BM_FindByTag100Among1k(benchmark::State& state) { findByTag(state, 1000); }
 void BM_FindByTag100Among100k(benchmark::State& state) { findByTag(state, 100000); }

@@ -10,10 +10,13 @@
 //   update()     every frame while active and enabled
 //   lateUpdate() after all updates, timed routines and animation
 //   onGui()      on each immediate-mode GUI pass
+// The three per-frame hooks are called only on components whose class overrides them (as
+// its registration tells; an unregistered class gets all three).
 //   onTrigger*() from the physics step, for contacts with the object's trigger volumes
 //   onDisable()  on every deactivation, and before destruction
 //   onDestroy()  once, when the object (or component) is destroyed
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,12 @@ struct ClassInfo;
 class Collider;
 
 // What a trigger-contact hook is told about the other side.
+// The per-frame hooks, as bits: the ones a class overrides, the lists a component is on.
+inline constexpr std::uint8_t kUpdateHook = 1;
+inline constexpr std::uint8_t kLateUpdateHook = 2;
+inline constexpr std::uint8_t kGuiHook = 4;
+inline constexpr std::uint8_t kAllFrameHooks = kUpdateHook | kLateUpdateHook | kGuiHook;
+
 struct TriggerContact {
   ObjectRef other;        // the other collider's object
   std::string otherTag;   // its tag at the moment of contact
@@ -97,7 +106,9 @@ class Component {
   bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
   bool startQueued_ = false;
   bool destroyed_ = false;
-  std::size_t orderIndex_ = 0;  // place in the engine's update order
+  std::uint8_t frameHooks_ = kAllFrameHooks;  // the hooks its class overrides
+  std::uint8_t phases_ = 0;                   // the engine's hook lists it is on
+  std::uint64_t serial_ = 0;                  // creation order
 };
 
 }  // namespace platform

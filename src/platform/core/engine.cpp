@@ -22,7 +22,6 @@ Engine::Engine(EngineConfig config)
   prefs_->setLog([this](const std::string& line) { log_.write(line); });
   objects_.reserve(1024);
   components_.reserve(2048);
-  updateOrder_.reserve(2048);
 }
 
 Engine::~Engine() {
@@ -67,7 +66,7 @@ void Engine::runFrame(double unscaledSeconds) {
   // 3. start, then frame update
   phase(FramePhase::Updates);
   runStarts();
-  runUpdates(false);
+  runPhase(updateList_, &Component::update);
   // 4. timed routines
   phase(FramePhase::Routines);
   routines_.resumeDue();
@@ -76,7 +75,7 @@ void Engine::runFrame(double unscaledSeconds) {
   for (const auto& s : systems_) s->animate(time_.deltaTime);
   // 6. late update
   phase(FramePhase::LateUpdate);
-  runUpdates(true);
+  runPhase(lateUpdateList_, &Component::lateUpdate);
   // 7. GUI
   phase(FramePhase::Gui);
   for (const auto& s : systems_) s->gui();
@@ -103,30 +102,30 @@ void Engine::runStarts() {
     // One that is inactive now is queued again when it is next enabled.
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    if (c->enabledCalled_) joinPhases(*c);
     c->start();
   }
 }
 
-void Engine::runUpdates(bool late) {
-  const std::size_t n = updateOrder_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updateOrder_[i];
-    if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
-    if (late) {
-      c->lateUpdate();
-    } else {
-      c->update();
-    }
-  }
+void Engine::joinPhases(Component& c) {
+  const std::uint8_t hooks = c.frameHooks_ & ~c.phases_;
+  if (hooks & kUpdateHook) updateList_.join(c, c.serial_);
+  if (hooks & kLateUpdateHook) lateUpdateList_.join(c, c.serial_);
+  if (hooks & kGuiHook) guiList_.join(c, c.serial_);
+  c.phases_ |= hooks;
 }
 
-void Engine::forEachActiveComponent(const std::function<void(Component&)>& fn) {
-  const std::size_t n = updateOrder_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updateOrder_[i];
-    if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
-    fn(*c);
-  }
+void Engine::leavePhases(Component& c) {
+  if (c.phases_ & kUpdateHook) updateList_.leave(c.serial_);
+  if (c.phases_ & kLateUpdateHook) lateUpdateList_.leave(c.serial_);
+  if (c.phases_ & kGuiHook) guiList_.leave(c.serial_);
+  c.phases_ = 0;
+}
+
+void Engine::runPhase(PhaseList& list, void (Component::*hook)()) {
+  list.run([hook](Component& c) {
+    if (c.started_ && c.enabledCalled_ && !c.destroyed_) (c.*hook)();
+  });
 }
 
 void Engine::runGuiPass() {
@@ -134,7 +133,8 @@ void Engine::runGuiPass() {
     Component*& current;
     ~Clear() { current = nullptr; }
   } clear{guiComponent_};
-  forEachActiveComponent([this](Component& c) {
+  guiList_.run([this](Component& c) {
+    if (!c.started_ || !c.enabledCalled_ || c.destroyed_) return;
     guiComponent_ = &c;
     c.onGui();
   });
@@ -163,16 +163,9 @@ void Engine::endOfFrame() {
       if (GameObject* o = get(r)) destroyNow(*o);
   }
   for (const auto& s : systems_) s->endOfFrame();
-  if (updateOrderHasGaps_) {
-    std::size_t w = 0;
-    for (Component* c : updateOrder_) {
-      if (!c) continue;
-      c->orderIndex_ = w;
-      updateOrder_[w++] = c;
-    }
-    updateOrder_.resize(w);
-    updateOrderHasGaps_ = false;
-  }
+  updateList_.sweep();
+  lateUpdateList_.sweep();
+  guiList_.sweep();
   prefs_->commit();
   if (pendingScene_) {
     const std::string name = *pendingScene_;
@@ -233,6 +226,11 @@ void Engine::attach(GameObject& o, std::unique_ptr<Component>& c) {
   comp.engine_ = this;
   comp.object_ = o.ref();
   if (!comp.classInfo_) comp.classInfo_ = registry_->find(typeid(comp));
+  // What the class's registration says of its hooks holds for that class alone.
+  comp.frameHooks_ = comp.classInfo_ && comp.classInfo_->type == typeid(comp)
+                         ? comp.classInfo_->frameHooks
+                         : kAllFrameHooks;
+  comp.serial_ = nextComponentSerial_++;
   std::uint32_t idx;
   if (!freeComponents_.empty()) {
     idx = freeComponents_.back();
@@ -244,8 +242,6 @@ void Engine::attach(GameObject& o, std::unique_ptr<Component>& c) {
   components_[idx].component = &comp;
   comp.self_ = ComponentRef(this, idx, components_[idx].generation);
   o.components_.push_back(std::move(c));
-  comp.orderIndex_ = updateOrder_.size();
-  updateOrder_.push_back(&comp);
   onComponentAdded(o, comp);
 }
 
@@ -256,7 +252,7 @@ void Engine::onComponentAdded(GameObject& o, Component& c) {
 void Engine::propagateActive(GameObject& o, bool parentActive) {
   const bool now = parentActive && o.activeSelf_ && !o.template_;
   if (now == o.activeInHierarchy_) return;
-  o.activeInHierarchy_ = now;
+  setActiveInHierarchy(o, now);
   const ObjectRef self = o.ref();
   // Indices, not iterators: a hook may add components or children.
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -292,6 +288,7 @@ void Engine::activateComponent(Component& c) {
   }
   if (!c.enabled_ || c.enabledCalled_) return;
   c.enabledCalled_ = true;
+  if (c.started_) joinPhases(c);
   c.onEnable();
   queueStart(c);
 }
@@ -299,6 +296,7 @@ void Engine::activateComponent(Component& c) {
 void Engine::deactivateComponent(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  leavePhases(c);
   c.onDisable();
 }
 
@@ -380,8 +378,7 @@ void Engine::destroyComponentNow(Component& c) {
   components_[c.self_.index()].component = nullptr;
   if (++components_[c.self_.index()].generation == 0) components_[c.self_.index()].generation = 1;
   freeComponents_.push_back(c.self_.index());
-  updateOrder_[c.orderIndex_] = nullptr;
-  updateOrderHasGaps_ = true;
+  leavePhases(c);
   if (o) {
     auto& list = o->components_;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -398,8 +395,7 @@ void Engine::freeObject(GameObject& o) {
     s.component = nullptr;
     if (++s.generation == 0) s.generation = 1;
     freeComponents_.push_back(c->self_.index());
-    updateOrder_[c->orderIndex_] = nullptr;
-    updateOrderHasGaps_ = true;
+    leavePhases(*c);
   }
   const std::uint32_t idx = o.self_.index();
   --liveObjects_;
@@ -421,13 +417,29 @@ std::vector<GameObject*> Engine::roots() const {
 
 // ---- finding -------------------------------------------------------------------------
 
+void Engine::setActiveInHierarchy(GameObject& o, bool active) {
+  o.activeInHierarchy_ = active;
+  if (!o.activeTagCount_) return;
+  if (active)
+    ++*o.activeTagCount_;
+  else
+    --*o.activeTagCount_;
+}
+
 void Engine::indexTag(GameObject& o, bool add) {
   if (o.template_ || o.tag_ == kUntagged) return;
-  auto& list = byTag_[o.tag_];
   if (add) {
-    list.push_back(o.self_);
+    TagIndex& index = byTag_[o.tag_];
+    index.objects.push_back(o.self_);
+    if (o.activeInHierarchy_) ++index.active;
+    o.activeTagCount_ = &index.active;
   } else {
-    std::erase(list, o.self_);
+    // Entries are never erased, so the count an object points at stays where it is.
+    auto it = byTag_.find(o.tag_);
+    if (it == byTag_.end()) return;
+    std::erase(it->second.objects, o.self_);
+    if (o.activeInHierarchy_) --it->second.active;
+    o.activeTagCount_ = nullptr;
   }
 }
 
@@ -442,30 +454,32 @@ void Engine::indexName(GameObject& o, bool add) {
   }
 }
 
+const Engine::TagIndex* Engine::tagIndex(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  return it == byTag_.end() ? nullptr : &it->second;
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return nullptr;
-  for (const ObjectRef& r : it->second)
+  const TagIndex* index = tagIndex(tag);
+  if (!index || index->active == 0) return nullptr;
+  for (const ObjectRef& r : index->objects)
     if (GameObject* o = get(r); o && o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return out;
-  for (const ObjectRef& r : it->second)
+  const TagIndex* index = tagIndex(tag);
+  if (!index || index->active == 0) return out;
+  out.reserve(index->active);
+  for (const ObjectRef& r : index->objects)
     if (GameObject* o = get(r); o && o->activeInHierarchy_) out.push_back(o);
   return out;
 }
 
 std::size_t Engine::countActiveWithTag(std::string_view tag) const {
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return 0;
-  std::size_t n = 0;
-  for (const ObjectRef& r : it->second)
-    if (GameObject* o = get(r); o && o->activeInHierarchy_) ++n;
-  return n;
+  const TagIndex* index = tagIndex(tag);
+  return index ? index->active : 0;
 }
 
 GameObject* Engine::find(std::string_view name) const {
@@ -475,7 +489,7 @@ GameObject* Engine::find(std::string_view name) const {
     GameObject* o = findPath(path);
     return o && o->activeInHierarchy_ ? o : nullptr;
   }
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
   for (const ObjectRef& r : it->second)
     if (GameObject* o = get(r); o && o->activeInHierarchy_) return o;
@@ -486,8 +500,7 @@ GameObject* Engine::findPath(std::string_view path) const {
   if (path.empty() || path.front() != '/') return nullptr;
   path.remove_prefix(1);
   const std::size_t slash = path.find('/');
-  const std::string first(path.substr(0, slash));
-  auto it = byName_.find(first);
+  auto it = byName_.find(path.substr(0, slash));
   if (it == byName_.end()) return nullptr;
   GameObject* cur = nullptr;
   for (const ObjectRef& r : it->second) {
@@ -697,7 +710,7 @@ void Engine::endSceneBuild() {
 
 void Engine::markActive(GameObject& o, std::vector<ObjectRef>& order) {
   if (!o.activeSelf_ || o.template_ || o.activeInHierarchy_) return;
-  o.activeInHierarchy_ = true;
+  setActiveInHierarchy(o, true);
   order.push_back(o.ref());
   for (const ObjectRef& r : o.children_)
     if (GameObject* child = get(r)) markActive(*child, order);

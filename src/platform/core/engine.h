@@ -12,6 +12,8 @@
 //   5. animation advances
 //   6. late update
 //   7. GUI passes and retained UI
+// Update, late update and the GUI passes call only components whose class has that hook,
+// in creation order.
 //   8. end of frame: deferred destroys, preference writes committed, requested scene load
 
 #include <functional>
@@ -28,6 +30,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/phase_list.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine_scheduler.h"
@@ -162,9 +165,8 @@ class Engine {
 
   // Objects whose world pose changed since the last drain (each once).
   void drainMoved(const std::function<void(GameObject&)>& fn);
-  // Calls fn for every started, active and enabled component, in creation order.
-  void forEachActiveComponent(const std::function<void(Component&)>& fn);
-  // For the GUI system: runs one immediate-mode GUI pass over every active component.
+  // For the GUI system: runs one immediate-mode GUI pass over every active component whose
+  // class has onGui.
   void runGuiPass();
   // The component whose onGui is running, so that what it draws can name its source;
   // null outside a GUI pass.
@@ -196,13 +198,17 @@ class Engine {
     if (observer_.phaseBegan) observer_.phaseBegan(p);
   }
   void runStarts();
-  void runUpdates(bool late);
+  // A started component joins the lists of its hooks while it is enabled.
+  void joinPhases(Component& c);
+  void leavePhases(Component& c);
+  void runPhase(PhaseList& list, void (Component::*hook)());
   void endOfFrame();
   void destroyNow(GameObject& object);
   void destroyComponentNow(Component& c);
   void freeObject(GameObject& object);
   void unloadScene();
   bool applySceneLoad(const std::string& name, std::string* error);
+  void setActiveInHierarchy(GameObject& o, bool active);
   void indexTag(GameObject& o, bool add);
   void indexName(GameObject& o, bool add);
   void queueMoved(GameObject& o);
@@ -215,15 +221,27 @@ class Engine {
   std::vector<std::uint32_t> freeComponents_;
   std::size_t liveObjects_ = 0;
   std::uint64_t nextSerial_ = 1;
-  std::vector<Component*> updateOrder_;  // creation order; nulls compacted at frame end
-  bool updateOrderHasGaps_ = false;
+  std::uint64_t nextComponentSerial_ = 1;
+  PhaseList updateList_;
+  PhaseList lateUpdateList_;
+  PhaseList guiList_;
   std::vector<ComponentRef> startQueue_;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<std::pair<ObjectRef, double>> delayedDestroys_;
   std::vector<ComponentRef> componentDestroyQueue_;
   std::vector<ObjectRef> moved_;
-  std::unordered_map<std::string, std::vector<ObjectRef>> byTag_;
-  std::unordered_map<std::string, std::vector<ObjectRef>> byName_;
+  // Tag and name lookups take a string_view of any length without building a key.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct TagIndex {
+    std::vector<ObjectRef> objects;  // live tagged objects, active or not, as tagged
+    std::size_t active = 0;          // how many of them are active in the hierarchy
+  };
+  const TagIndex* tagIndex(std::string_view tag) const;
+  std::unordered_map<std::string, TagIndex, KeyHash, std::equal_to<>> byTag_;
+  std::unordered_map<std::string, std::vector<ObjectRef>, KeyHash, std::equal_to<>> byName_;
   std::vector<ObjectRef> pendingActivation_;  // roots created while a scene was building
   int building_ = 0;
 

@@ -137,6 +137,8 @@ class GameObject {
   std::uint64_t poseVersion_ = 1;
   bool moveQueued_ = false;
   std::uint64_t serial_ = 0;  // creation order
+  // The engine's count of active objects with this tag; null while untagged or a template.
+  std::size_t* activeTagCount_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

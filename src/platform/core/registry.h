@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -121,6 +122,8 @@ struct ClassInfo {
   std::vector<OpInfo> ops;
   // The class acts on trigger contacts: it needs a trigger collider on its object.
   bool triggerDriven = false;
+  // The per-frame hooks (k...Hook bits) the class overrides; the frame calls no others.
+  std::uint8_t frameHooks = kAllFrameHooks;
   // Checks a component's level data beyond field types (clip, state or parameter names that
   // must exist). Returns "" when sound; the loader refuses the scene with the message.
   std::function<std::string(const Component&)> validate;
@@ -208,6 +211,22 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
+// Which per-frame hooks T overrides, itself or through a class between it and Component:
+// `&T::update` then names that class's function instead of Component's. A hook T keeps out of
+// reach (private, overloaded) counts as overridden, which is never wrong, only slower.
+template <class T>
+constexpr std::uint8_t frameHooksOf() {
+  using Inherited = void (Component::*)();
+  std::uint8_t hooks = kAllFrameHooks;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::update), Inherited>; })
+    hooks &= ~kUpdateHook;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::lateUpdate), Inherited>; })
+    hooks &= ~kLateUpdateHook;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::onGui), Inherited>; })
+    hooks &= ~kGuiHook;
+  return hooks;
+}
+
 class ClassRegistry {
  public:
   // The registry every engine of the process uses; classes register once at start-up.
@@ -222,6 +241,7 @@ class ClassRegistry {
     info->name = std::move(name);
     info->type = typeid(T);
     info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->frameHooks = frameHooksOf<T>();
     ClassBuilder<T> builder(*info);
     T::describe(builder);
     return insert(std::move(info));

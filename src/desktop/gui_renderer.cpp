@@ -134,11 +134,11 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
   // The retained controls: their sizes and anchors are on the components themselves.
   for (const platform::UiElement& e : visibleUi(gui)) {
     const platform::Rect r = scale.toWindow(e.rect);
-    platform::GameObject* object = engine.findPath(e.objectPath);
+    const platform::Component* control = engine.get(e.control);
     switch (e.kind) {
       case platform::UiElementKind::Text: {
         TextLook look;
-        const auto* text = object ? object->getComponent<platform::UiText>() : nullptr;
+        const auto* text = dynamic_cast<const platform::UiText*>(control);
         const platform::FontStyle fs = text ? text->fontStyle : platform::FontStyle::Normal;
         look.font = fonts_.of(fs);
         look.size = static_cast<float>(text && text->fontSize > 0 ? text->fontSize : 14) * scale.y;
@@ -163,7 +163,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
           image(r, e.texture, e.color);
         break;
       case platform::UiElementKind::Slider: {
-        const auto* slider = object ? object->getComponent<platform::UiSlider>() : nullptr;
+        const auto* slider = dynamic_cast<const platform::UiSlider*>(control);
         const float lo = slider ? slider->minValue : 0, hi = slider ? slider->maxValue : 1;
         const float t = hi > lo ? std::clamp((e.value - lo) / (hi - lo), 0.0f, 1.0f) : 0.0f;
         const float midY = r.y + r.height * 0.5f, knob = std::max(r.height * 0.4f, 4.0f);

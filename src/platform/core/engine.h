@@ -111,6 +111,10 @@ class Engine {
   GameObject* findPath(std::string_view path) const;
   std::vector<GameObject*> roots() const;
   std::size_t objectCount() const { return liveObjects_; }
+  // Changes whenever an object moves to another parent: hierarchy order (roots by creation,
+  // each object before its children, children in the order they joined) changes only then,
+  // as objects come and go around the others.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Every component of the object with a public operation of this name runs it.
   int sendMessage(GameObject& object, std::string_view operation);
@@ -222,6 +226,7 @@ class Engine {
   std::size_t liveObjects_ = 0;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t nextComponentSerial_ = 1;
+  std::uint64_t hierarchyVersion_ = 0;
   PhaseList updateList_;
   PhaseList lateUpdateList_;
   PhaseList guiList_;

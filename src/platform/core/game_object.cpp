@@ -59,6 +59,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   }
   parent_ = parent ? parent->ref() : ObjectRef{};
   if (parent) parent->children_.push_back(self_);
+  ++engine_->hierarchyVersion_;
   if (keepWorldPose) {
     setPose(worldPos, worldRot);
   } else {

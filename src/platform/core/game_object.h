@@ -34,6 +34,8 @@ class GameObject {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
+  // Creation order among objects (a copy made from a template counts as made when copied).
+  std::uint64_t creationSerial() const { return serial_; }
   // A stored template or an object being destroyed at the end of the frame.
   bool isTemplate() const { return template_; }
   bool destroyPending() const { return destroyPending_; }

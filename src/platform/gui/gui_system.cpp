@@ -29,7 +29,7 @@ void GuiSystem::gui() {
   for (const std::string& k : keyPassKeys_)
     if (engine_.input().keyDown(k)) pass(EventType::KeyDown, 0, 0, k);
   pass(EventType::Repaint);
-  lastUi_ = ui_.elements();
+  ui_.elements(lastUi_);
 }
 
 namespace {

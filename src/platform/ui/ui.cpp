@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/value.h"
+#include "platform/gui/gui_system.h"
 
 namespace platform {
 
@@ -67,6 +68,42 @@ const char* uiElementKindName(UiElementKind k) {
 
 // ---- controls ----------------------------------------------------------------------
 
+namespace {
+UiSystem* uiOf(Engine& engine) {
+  GuiSystem* gui = engine.system<GuiSystem>();
+  return gui ? &gui->ui() : nullptr;
+}
+}  // namespace
+
+void UiControl::onEnable() {
+  if (UiSystem* ui = uiOf(engine())) ui->enlist(*this);
+}
+void UiControl::onDisable() {
+  if (UiSystem* ui = uiOf(engine())) ui->leave(*this);
+}
+// A control whose object is destroyed without being switched off first leaves here.
+void UiControl::onDestroy() { onDisable(); }
+
+void UiText::show(UiElement& e) const {
+  e.text = text;
+  e.color = color;
+}
+
+void UiButton::show(UiElement& e) const {
+  e.text = label();
+  e.interactable = interactable;
+}
+
+void UiImage::show(UiElement& e) const {
+  e.texture = texture;
+  e.color = color;
+}
+
+void UiSlider::show(UiElement& e) const {
+  e.value = value;
+  e.interactable = interactable;
+}
+
 std::string UiButton::label() const {
   if (const UiText* t = gameObject().getComponentInChildren<UiText>(true)) return t->text;
   return {};
@@ -108,31 +145,36 @@ bool fail(std::string* error, std::string message) {
   return false;
 }
 
-void visitTree(const GameObject& o, const std::function<void(Component&)>& fn) {
-  if (!o.activeInHierarchy()) return;
-  for (const auto& c : o.components()) {
-    if (c->enabled() && !o.destroyPending()) fn(*c);
+// Where a control comes in hierarchy order: its root's creation, then its place among its
+// parent's children at each level down, and last its place on its object (an object's own
+// controls come before its children's, hence the offset on the child places).
+using DrawKey = std::vector<std::uint64_t>;
+constexpr std::uint64_t kChildPlace = std::uint64_t{1} << 32;
+
+DrawKey drawKey(const Component& c) {
+  DrawKey key;
+  const GameObject& object = c.gameObject();
+  const auto& components = object.components();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (components[i].get() == &c) key.push_back(i);
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    const GameObject* parent = o->parent();
+    if (!parent) {
+      key.push_back(o->creationSerial());
+      break;
+    }
+    const auto& siblings = parent->children();
+    const auto at = std::find(siblings.begin(), siblings.end(), o->ref());
+    key.push_back(kChildPlace + static_cast<std::uint64_t>(at - siblings.begin()));
   }
-  for (const ObjectRef& r : o.children())
-    if (const GameObject* child = r.get()) visitTree(*child, fn);
-}
-
-Rect controlRect(const Component& c) {
-  if (auto* b = dynamic_cast<const UiButton*>(&c)) return b->rect.toRect();
-  if (auto* s = dynamic_cast<const UiSlider*>(&c)) return s->rect.toRect();
-  if (auto* i = dynamic_cast<const UiImage*>(&c)) return i->rect.toRect();
-  return Rect{};
-}
-
-bool isPointerTarget(const Component& c) {
-  return dynamic_cast<const UiButton*>(&c) || dynamic_cast<const UiSlider*>(&c) ||
-         dynamic_cast<const UiImage*>(&c);
+  std::reverse(key.begin(), key.end());
+  return key;
 }
 
 // The button or slider that handles a press on `c`: itself, or the nearest on its object
 // or above it (an image that is a button's face).
-Component* handlerOf(Component& c) {
-  if (dynamic_cast<UiButton*>(&c) || dynamic_cast<UiSlider*>(&c)) return &c;
+UiControl* handlerOf(UiControl& c) {
+  if (c.kind() == UiElementKind::Button || c.kind() == UiElementKind::Slider) return &c;
   for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
     if (auto* b = o->getComponent<UiButton>(); b && b->enabled()) return b;
     if (auto* s = o->getComponent<UiSlider>(); s && s->enabled()) return s;
@@ -146,10 +188,49 @@ float sliderValueAt(const UiSlider& s, float x) {
   return s.minValue + (s.maxValue - s.minValue) * t;
 }
 
+void collectEnabled(const GameObject& o, std::vector<ComponentRef>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (const auto& c : o.components())
+    if (dynamic_cast<const UiControl*>(c.get()) && c->isActiveAndEnabled()) out.push_back(c->ref());
+  for (const ObjectRef& r : o.children())
+    if (const GameObject* child = r.get()) collectEnabled(*child, out);
+}
+
 }  // namespace
 
-void UiSystem::visit(const std::function<void(Component&)>& fn) const {
-  for (GameObject* root : engine_.roots()) visitTree(*root, fn);
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  for (const GameObject* root : engine_.roots()) collectEnabled(*root, controls_);
+  sorted_ = false;
+}
+
+void UiSystem::enlist(UiControl& control) {
+  if (std::find(controls_.begin(), controls_.end(), control.ref()) != controls_.end()) return;
+  controls_.push_back(control.ref());
+  sorted_ = false;
+}
+
+void UiSystem::leave(UiControl& control) {
+  // The rest keep their order.
+  std::erase(controls_, control.ref());
+}
+
+const std::vector<ComponentRef>& UiSystem::ordered() const {
+  std::erase_if(controls_, [](const ComponentRef& r) { return r.get() == nullptr; });
+  if (sorted_ && sortedHierarchy_ == engine_.hierarchyVersion()) return controls_;
+  std::vector<std::pair<DrawKey, ComponentRef>> keyed;
+  keyed.reserve(controls_.size());
+  for (const ComponentRef& r : controls_) keyed.emplace_back(drawKey(*r.get()), r);
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) controls_[i] = keyed[i].second;
+  sorted_ = true;
+  sortedHierarchy_ = engine_.hierarchyVersion();
+  return controls_;
+}
+
+bool UiSystem::visible(const UiControl& c) {
+  const GameObject& o = c.gameObject();
+  return o.activeInHierarchy() && c.enabled() && !o.destroyPending();
 }
 
 bool UiSystem::click(std::string_view objectPath, std::string* error) {
@@ -177,49 +258,45 @@ bool UiSystem::setSlider(std::string_view objectPath, float value, std::string* 
 
 std::vector<UiElement> UiSystem::elements() const {
   std::vector<UiElement> out;
-  visit([&](Component& c) {
-    UiElement e;
-    if (auto* t = dynamic_cast<UiText*>(&c)) {
-      e.kind = UiElementKind::Text;
-      e.rect = t->rect.toRect();
-      e.text = t->text;
-      e.color = t->color;
-    } else if (auto* b = dynamic_cast<UiButton*>(&c)) {
-      e.kind = UiElementKind::Button;
-      e.rect = b->rect.toRect();
-      e.text = b->label();
-      e.interactable = b->interactable;
-    } else if (auto* i = dynamic_cast<UiImage*>(&c)) {
-      e.kind = UiElementKind::Image;
-      e.rect = i->rect.toRect();
-      e.texture = i->texture;
-      e.color = i->color;
-    } else if (auto* s = dynamic_cast<UiSlider*>(&c)) {
-      e.kind = UiElementKind::Slider;
-      e.rect = s->rect.toRect();
-      e.value = s->value;
-      e.interactable = s->interactable;
-    } else {
-      return;
-    }
-    e.objectPath = c.gameObject().path();
-    out.push_back(std::move(e));
-  });
+  elements(out);
   return out;
 }
 
-Component* UiSystem::hit(float x, float y) const {
-  Component* top = nullptr;
-  visit([&](Component& c) {
-    if (isPointerTarget(c) && controlRect(c).contains(x, y)) top = &c;
-  });
+void UiSystem::elements(std::vector<UiElement>& out) const {
+  std::size_t n = 0;
+  for (const ComponentRef& r : ordered()) {
+    const auto& c = static_cast<const UiControl&>(*r.get());
+    if (!visible(c)) continue;
+    if (n == out.size()) out.emplace_back();
+    UiElement& e = out[n++];
+    // Assigned field by field, so that the strings keep their buffers from frame to frame.
+    e.kind = c.kind();
+    e.rect = c.screenRect();
+    e.text.clear();
+    e.texture.clear();
+    e.color = Color::white();
+    e.value = 0;
+    e.interactable = true;
+    c.show(e);
+    e.objectPath = c.gameObject().path();
+    e.control = r;
+  }
+  out.resize(n);
+}
+
+UiControl* UiSystem::hit(float x, float y) const {
+  UiControl* top = nullptr;
+  for (const ComponentRef& r : ordered()) {
+    auto& c = static_cast<UiControl&>(*r.get());
+    if (visible(c) && c.kind() != UiElementKind::Text && c.screenRect().contains(x, y)) top = &c;
+  }
   return top ? handlerOf(*top) : nullptr;
 }
 
 void UiSystem::pointer(const PointerEvent& e) {
   switch (e.kind) {
     case PointerEvent::Kind::Down: {
-      Component* h = hit(e.x, e.y);
+      UiControl* h = hit(e.x, e.y);
       pressed_ = h ? h->ref() : ComponentRef{};
       if (auto* s = dynamic_cast<UiSlider*>(h); s && s->interactable)
         s->setValue(sliderValueAt(*s, e.x));

@@ -5,12 +5,14 @@
 // component operations the level binds to them.
 //
 // Controls draw in hierarchy order (roots in creation order, each object before its
-// children), so the later one is on top. A pointer press goes to the topmost control
+// children), so the later one is on top. The UI knows its controls because each one enlists
+// while it is enabled: drawing, hit tests and the screen's description go through that list
+// alone, never through the scene. A pointer press goes to the topmost control
 // under it: a button or slider, or an image, which hands the press to the nearest button
 // or slider on its object or above it and otherwise swallows it. A button clicks when the
 // press and the release land on it.
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,52 +40,94 @@ struct UiRect {
   }
 };
 
-class UiText : public Component {
+enum class UiElementKind { Text, Button, Image, Slider };
+const char* uiElementKindName(UiElementKind k);
+
+// What the screen shows of one control at a repaint.
+struct UiElement {
+  UiElementKind kind = UiElementKind::Text;
+  Rect rect;
+  std::string text;     // a text's string, a button's label
+  std::string texture;  // images
+  Color color = Color::white();
+  float value = 0;  // sliders
+  bool interactable = true;
+  std::string objectPath;
+  ComponentRef control;  // the control shown, for what the element does not copy
+};
+
+// What the four controls share: while enabled they are on the UI's list, so that the UI
+// reaches its controls without looking through the scene.
+class UiControl : public Component {
  public:
-  std::string text;
+  UiElementKind kind() const { return kind_; }
+  Rect screenRect() const { return rect.toRect(); }
+  // The element fields this control fills (not the object path or the control itself).
+  virtual void show(UiElement& e) const = 0;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
   UiRect rect;
+
+ protected:
+  explicit UiControl(UiElementKind kind) : kind_(kind) {}
+
+ private:
+  UiElementKind kind_;
+};
+
+class UiText final : public UiControl {
+ public:
+  UiText() : UiControl(UiElementKind::Text) {}
+  std::string text;
   int fontSize = 14;
   Color color = Color::black();
   TextAnchor alignment = TextAnchor::UpperLeft;
   FontStyle fontStyle = FontStyle::Normal;
 
   static void describe(ClassBuilder<UiText>& c);
+  void show(UiElement& e) const override;
 };
 
-class UiButton : public Component {
+class UiButton final : public UiControl {
  public:
+  UiButton() : UiControl(UiElementKind::Button) {}
   bool interactable = true;
-  UiRect rect;
   EditorEvent onClick;
 
   static void describe(ClassBuilder<UiButton>& c);
+  void show(UiElement& e) const override;
   // The text of the Text control on this object or, failing that, below it.
   std::string label() const;
   // Runs the bindings when the button is active, enabled and interactable.
   bool press();
 };
 
-class UiImage : public Component {
+class UiImage final : public UiControl {
  public:
+  UiImage() : UiControl(UiElementKind::Image) {}
   std::string texture;
-  UiRect rect;
   Color color = Color::white();
 
   static void describe(ClassBuilder<UiImage>& c);
+  void show(UiElement& e) const override;
 };
 
-class UiSlider : public Component {
+class UiSlider final : public UiControl {
  public:
+  UiSlider() : UiControl(UiElementKind::Slider) {}
   float value = 0;
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
-  UiRect rect;
   // Each binding without a stored argument receives the new value.
   EditorEvent onValueChanged;
 
   static void describe(ClassBuilder<UiSlider>& c);
+  void show(UiElement& e) const override;
   // Clamps (and rounds, for whole numbers); the bindings run when the value changed.
   // Returns whether it changed.
   bool setValue(float v);
@@ -94,23 +138,10 @@ class UiSlider : public Component {
 // Registers "Text", "Button", "Image" and "Slider".
 void registerUiClasses(ClassRegistry& registry);
 
-enum class UiElementKind { Text, Button, Image, Slider };
-const char* uiElementKindName(UiElementKind k);
-
-struct UiElement {
-  UiElementKind kind = UiElementKind::Text;
-  Rect rect;
-  std::string text;     // a text's string, a button's label
-  std::string texture;  // images
-  Color color = Color::white();
-  float value = 0;  // sliders
-  bool interactable = true;
-  std::string objectPath;
-};
-
 class UiSystem {
  public:
-  explicit UiSystem(Engine& engine) : engine_(engine) {}
+  // Takes on the controls already enabled in the engine.
+  explicit UiSystem(Engine& engine);
 
   // Clicks the button on the object at `objectPath` as a press and release on it would.
   // Refused (false with the reason) for a missing object, an inactive one, one without
@@ -120,15 +151,27 @@ class UiSystem {
   bool setSlider(std::string_view objectPath, float value, std::string* error = nullptr);
   // The visible controls in drawing order.
   std::vector<UiElement> elements() const;
+  // The same into `out`, reusing what it holds.
+  void elements(std::vector<UiElement>& out) const;
 
   // Pointer input of the frame, in order.
   void pointer(const PointerEvent& e);
 
+  // Controls join while enabled (UiControl does this).
+  void enlist(UiControl& control);
+  void leave(UiControl& control);
+
  private:
-  Component* hit(float x, float y) const;
-  void visit(const std::function<void(Component&)>& fn) const;
+  // The enabled controls in drawing order, each once; visible() adds the checks the
+  // drawing makes.
+  const std::vector<ComponentRef>& ordered() const;
+  static bool visible(const UiControl& c);
+  UiControl* hit(float x, float y) const;
   Engine& engine_;
   ComponentRef pressed_;
+  mutable std::vector<ComponentRef> controls_;
+  mutable bool sorted_ = true;
+  mutable std::uint64_t sortedHierarchy_ = 0;
 };
 
 }  // namespace platform

@@ -45,8 +45,8 @@ struct RoutineClock {
 class Routine {
  public:
   struct promise_type {
-    // The resume pass reads the first few members of every waiting routine: they come
-    // first so that they share a cache line with the frame's resume pointer.
+    // The waits below set these inline as the routine suspends; the scheduler files the
+    // routine in its wake queues when the resume that suspended it returns.
     RoutineWait wait = RoutineWait::Running;
     bool onStack = false;        // resume() of this routine has not returned yet
     bool stopRequested = false;  // end it at its next wait

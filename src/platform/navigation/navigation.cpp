@@ -54,6 +54,7 @@ void NavigationSystem::forgetAgentIds() {
 }
 
 bool NavigationSystem::rebuild() {
+  meshDue_ = false;
   crowd_.reset();
   mesh_.reset();
   buildError_.clear();
@@ -88,13 +89,26 @@ void NavigationSystem::sceneUnloading() {
   forgetAgentIds();
   crowd_.reset();
   mesh_.reset();
+  meshDue_ = false;
 }
 
-void NavigationSystem::sceneStarted() { rebuild(); }
+void NavigationSystem::sceneStarted() {
+  // Nobody would walk on it yet: the mesh waits for the scene's first agent.
+  if (agents_.empty()) {
+    buildError_.clear();
+    meshDue_ = true;
+    return;
+  }
+  rebuild();
+}
 
 void NavigationSystem::attach(NavMeshAgent& agent) {
   const ComponentRef ref = agent.ref();
   if (std::find(agents_.begin(), agents_.end(), ref) == agents_.end()) agents_.push_back(ref);
+  if (meshDue_) {
+    rebuild();  // places every agent, this one too
+    return;
+  }
   place(agent);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Navigation in the engine: every scene gets a navigation mesh built from its static world
-// geometry when it starts, and the NavMeshAgent components of the scene walk on it as one
-// crowd, moved in the animation phase of each frame by game time (a time scale of 0 freezes
-// them).
+// Navigation in the engine: every scene with navigation agents gets a navigation mesh built
+// from its static world geometry when it starts (a scene that has none yet, when its first
+// agent is enabled), and the NavMeshAgent components of the scene walk on it as one crowd,
+// moved in the animation phase of each frame by game time (a time scale of 0 freezes them).
 //
 // Meshes are cached by the content of their input, so reloading a level, or loading another
 // one with the same geometry and settings, does not run the voxel build again; with a cache
@@ -55,12 +55,13 @@ class NavigationSystem : public EngineSystem {
   void setMaxAgents(int count) { maxAgents_ = count > 0 ? count : 1; }
 
   // Builds (or fetches from the cache) the mesh of the current scene now and places every
-  // enabled agent on it again at its object's position. Scenes do this when they start;
-  // call it after changing the static geometry of a running scene, or for objects made
-  // without a scene. False (and a log line) when no mesh could be made.
+  // enabled agent on it again at its object's position. Scenes do this when they start, or
+  // when their first agent comes; call it after changing the static geometry of a running
+  // scene, or for objects made without a scene. False (and a log line) when no mesh could be
+  // made.
   bool rebuild();
 
-  // Null while the scene has no mesh.
+  // Null while the scene has no mesh (also while it has had no agent).
   const std::shared_ptr<const nav::NavMesh>& mesh() const { return mesh_; }
   nav::NavCrowd* crowd() const { return crowd_.get(); }
   const nav::NavMeshCache& cache() const { return *cache_; }
@@ -97,6 +98,8 @@ class NavigationSystem : public EngineSystem {
   std::unique_ptr<nav::NavCrowd> crowd_;
   std::string buildError_;
   int maxAgents_ = 256;
+  // The scene started without agents: its mesh is built when the first one is enabled.
+  bool meshDue_ = false;
   // Enabled agents in enabling order, so every frame treats them in the same order.
   std::vector<ComponentRef> agents_;
 };

@@ -66,7 +66,7 @@ void Engine::runFrame(double unscaledSeconds) {
   // 3. start, then frame update
   phase(FramePhase::Updates);
   runStarts();
-  runPhase(updateList_, &Component::update);
+  runPhase<&Component::update>(updateList_);
   // 4. timed routines
   phase(FramePhase::Routines);
   routines_.resumeDue();
@@ -75,7 +75,7 @@ void Engine::runFrame(double unscaledSeconds) {
   for (const auto& s : systems_) s->animate(time_.deltaTime);
   // 6. late update
   phase(FramePhase::LateUpdate);
-  runPhase(lateUpdateList_, &Component::lateUpdate);
+  runPhase<&Component::lateUpdate>(lateUpdateList_);
   // 7. GUI
   phase(FramePhase::Gui);
   for (const auto& s : systems_) s->gui();
@@ -122,9 +122,10 @@ void Engine::leavePhases(Component& c) {
   c.phases_ = 0;
 }
 
-void Engine::runPhase(PhaseList& list, void (Component::*hook)()) {
-  list.run([hook](Component& c) {
-    if (c.started_ && c.enabledCalled_ && !c.destroyed_) (c.*hook)();
+template <void (Component::*Hook)()>
+void Engine::runPhase(PhaseList& list) {
+  list.run([](Component& c) {
+    if (c.started_ && c.enabledCalled_ && !c.destroyed_) (c.*Hook)();
   });
 }
 
@@ -419,28 +420,40 @@ std::vector<GameObject*> Engine::roots() const {
 
 void Engine::setActiveInHierarchy(GameObject& o, bool active) {
   o.activeInHierarchy_ = active;
-  if (!o.activeTagCount_) return;
+  if (!o.tagIndex_) return;
   if (active)
-    ++*o.activeTagCount_;
+    ++o.tagIndex_->active;
   else
-    --*o.activeTagCount_;
+    --o.tagIndex_->active;
 }
 
 void Engine::indexTag(GameObject& o, bool add) {
   if (o.template_ || o.tag_ == kUntagged) return;
   if (add) {
+    // Entries are never erased, so the index an object points at stays where it is.
     TagIndex& index = byTag_[o.tag_];
+    o.tagIndex_ = &index;
+    o.tagSlot_ = index.objects.size();
     index.objects.push_back(o.self_);
     if (o.activeInHierarchy_) ++index.active;
-    o.activeTagCount_ = &index.active;
-  } else {
-    // Entries are never erased, so the count an object points at stays where it is.
-    auto it = byTag_.find(o.tag_);
-    if (it == byTag_.end()) return;
-    std::erase(it->second.objects, o.self_);
-    if (o.activeInHierarchy_) --it->second.active;
-    o.activeTagCount_ = nullptr;
+    return;
   }
+  TagIndex* index = o.tagIndex_;
+  if (!index) return;
+  o.tagIndex_ = nullptr;
+  if (o.activeInHierarchy_) --index->active;
+  index->objects[o.tagSlot_] = ObjectRef{};
+  // Swept when the holes are half the list, so that a scene's teardown stays linear.
+  if (++index->holes * 2 < index->objects.size()) return;
+  std::size_t kept = 0;
+  for (const ObjectRef& r : index->objects) {
+    GameObject* tagged = get(r);
+    if (!tagged) continue;
+    tagged->tagSlot_ = kept;
+    index->objects[kept++] = r;
+  }
+  index->objects.resize(kept);
+  index->holes = 0;
 }
 
 void Engine::indexName(GameObject& o, bool add) {
@@ -454,13 +467,13 @@ void Engine::indexName(GameObject& o, bool add) {
   }
 }
 
-const Engine::TagIndex* Engine::tagIndex(std::string_view tag) const {
+const TagIndex* Engine::findTag(std::string_view tag) const {
   auto it = byTag_.find(tag);
   return it == byTag_.end() ? nullptr : &it->second;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-  const TagIndex* index = tagIndex(tag);
+  const TagIndex* index = findTag(tag);
   if (!index || index->active == 0) return nullptr;
   for (const ObjectRef& r : index->objects)
     if (GameObject* o = get(r); o && o->activeInHierarchy_) return o;
@@ -469,7 +482,7 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  const TagIndex* index = tagIndex(tag);
+  const TagIndex* index = findTag(tag);
   if (!index || index->active == 0) return out;
   out.reserve(index->active);
   for (const ObjectRef& r : index->objects)
@@ -478,7 +491,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 }
 
 std::size_t Engine::countActiveWithTag(std::string_view tag) const {
-  const TagIndex* index = tagIndex(tag);
+  const TagIndex* index = findTag(tag);
   return index ? index->active : 0;
 }
 

@@ -41,6 +41,15 @@
 
 namespace platform {
 
+// Engine-internal: the objects bearing one tag, and how many of them are active.
+struct TagIndex {
+  // Live tagged objects, active or not, in the order they took the tag; an object that lost
+  // the tag leaves an empty entry (each object knows its place), swept once they are many.
+  std::vector<ObjectRef> objects;
+  std::size_t active = 0;
+  std::size_t holes = 0;
+};
+
 struct EngineConfig {
   std::uint64_t seed = 1;
   // Null: an in-memory store (tests and tools).
@@ -205,7 +214,8 @@ class Engine {
   // A started component joins the lists of its hooks while it is enabled.
   void joinPhases(Component& c);
   void leavePhases(Component& c);
-  void runPhase(PhaseList& list, void (Component::*hook)());
+  template <void (Component::*Hook)()>
+  void runPhase(PhaseList& list);
   void endOfFrame();
   void destroyNow(GameObject& object);
   void destroyComponentNow(Component& c);
@@ -240,11 +250,7 @@ class Engine {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  struct TagIndex {
-    std::vector<ObjectRef> objects;  // live tagged objects, active or not, as tagged
-    std::size_t active = 0;          // how many of them are active in the hierarchy
-  };
-  const TagIndex* tagIndex(std::string_view tag) const;
+  const TagIndex* findTag(std::string_view tag) const;
   std::unordered_map<std::string, TagIndex, KeyHash, std::equal_to<>> byTag_;
   std::unordered_map<std::string, std::vector<ObjectRef>, KeyHash, std::equal_to<>> byName_;
   std::vector<ObjectRef> pendingActivation_;  // roots created while a scene was building

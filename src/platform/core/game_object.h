@@ -13,6 +13,8 @@
 
 namespace platform {
 
+struct TagIndex;
+
 class GameObject {
  public:
   GameObject(const GameObject&) = delete;
@@ -139,8 +141,10 @@ class GameObject {
   std::uint64_t poseVersion_ = 1;
   bool moveQueued_ = false;
   std::uint64_t serial_ = 0;  // creation order
-  // The engine's count of active objects with this tag; null while untagged or a template.
-  std::size_t* activeTagCount_ = nullptr;
+  // The engine's index of this tag and the object's place in it; null while untagged or a
+  // template.
+  TagIndex* tagIndex_ = nullptr;
+  std::size_t tagSlot_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

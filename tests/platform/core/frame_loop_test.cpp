@@ -155,3 +155,97 @@ TEST(FrameLoop, TimeSinceLevelLoadRestartsWithEachScene) {
   EXPECT_NEAR(e.time().timeSinceLevelLoad(), 0.5, 1e-5);
   EXPECT_NEAR(e.time().time, 91.0 / 60.0, 1e-5);
 }
+
+namespace {
+
+// Registered classes journal the per-frame hooks they override; the frame must call exactly
+// those, and every hook of an unregistered class.
+class UpdateOnly : public Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void update() override { journal->push_back("u.update"); }
+  static void describe(ClassBuilder<UpdateOnly>&) {}
+};
+class LateFromBase : public Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void lateUpdate() override { journal->push_back("l.late"); }
+};
+class LateOnly final : public LateFromBase {
+ public:
+  static void describe(ClassBuilder<LateOnly>&) {}
+};
+
+}  // namespace
+
+TEST(FrameLoop, EachHookReachesTheClassesThatHaveItInCreationOrder) {
+  ClassRegistry registry;
+  registry.add<UpdateOnly>("UpdateOnly");
+  registry.add<LateOnly>("LateOnly");
+  EngineConfig config;
+  config.registry = &registry;
+  Engine e(std::move(config));
+  std::vector<std::string> j;
+  e.createObject("L").addComponent<LateOnly>()->journal = &j;
+  GameObject& mixed = e.createObject("M");
+  addRecorder(mixed, "r", j);
+  mixed.addComponent<UpdateOnly>()->journal = &j;
+  runFrames(e, 1);
+  j.clear();
+  runFrames(e, 1);
+  EXPECT_EQ(j, (std::vector<std::string>{"r.update", "u.update", "l.late", "r.late"}));
+}
+
+TEST(FrameLoop, ComponentsSwitchedDuringTheUpdatePhaseAreCalledByTheirStateWhenReached) {
+  // Four components in creation order, those in `off` switched off a frame before; in one
+  // frame the update of `actor` switches `target` on or off. One switched on is called in
+  // that frame only if the phase has not passed it yet, and none is called twice.
+  struct Case {
+    const char* what;
+    std::vector<int> off;
+    int actor;
+    int target;
+    bool enable;
+    std::vector<int> frame;  // the updates of that frame
+    std::vector<int> next;   // and of the frame after
+  };
+  const Case cases[] = {
+      {"off ahead", {}, 0, 2, false, {0, 1, 3}, {0, 1, 3}},
+      {"off behind", {}, 2, 0, false, {0, 1, 2, 3}, {1, 2, 3}},
+      {"on ahead", {2}, 0, 2, true, {0, 1, 2, 3}, {0, 1, 2, 3}},
+      {"on behind", {0}, 2, 0, true, {1, 2, 3}, {0, 1, 2, 3}},
+      {"itself off and on", {}, 1, 1, true, {0, 1, 2, 3}, {0, 1, 2, 3}},
+      // Most were off for a whole frame: the one switched on comes back in front of the actor.
+      {"on behind, long off", {0, 1, 3}, 2, 0, true, {2}, {0, 2}},
+      {"on ahead, long off", {0, 1, 3}, 2, 3, true, {2, 3}, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    std::vector<std::string> j;
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 4; ++i) r.push_back(addRecorder(e.createObject("R"), std::to_string(i), j));
+    runFrames(e, 1);
+    for (int i : c.off) r[static_cast<std::size_t>(i)]->setEnabled(false);
+    runFrames(e, 1);
+    Recorder* target = r[static_cast<std::size_t>(c.target)];
+    bool acted = false;
+    r[static_cast<std::size_t>(c.actor)]->onUpdate = [&](Recorder& self) {
+      if (acted) return;
+      acted = true;
+      if (&self == target) target->setEnabled(false);
+      target->setEnabled(c.enable);
+    };
+    const auto updates = [&] {
+      std::vector<int> out;
+      for (const std::string& s : j)
+        if (s.ends_with(".update")) out.push_back(s[0] - '0');
+      j.clear();
+      return out;
+    };
+    j.clear();
+    runFrames(e, 1);
+    EXPECT_EQ(updates(), c.frame) << c.what;
+    runFrames(e, 1);
+    EXPECT_EQ(updates(), c.next) << c.what;
+  }
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "test_support.h"
 
 using namespace platform;
@@ -68,6 +71,82 @@ TEST(Objects, FindByTagAndNameSeeActiveObjectsOnly) {
   EXPECT_EQ(e.findWithTag("Food"), &item2);
   EXPECT_EQ(e.find("Player"), &p1);
   EXPECT_EQ(e.findWithTag("Nothing"), nullptr);
+}
+
+TEST(Objects, ActiveTagCountsFollowActivationRetaggingCopiesAndDestruction) {
+  // A tag longer than a short-string buffer, looked up through a view into a larger string.
+  const std::string text = "[ReinforcementWave17]";
+  const std::string_view wave = std::string_view(text).substr(1, text.size() - 2);
+  Engine e;
+  GameObject& root = e.createObject("Root");
+  root.setTag("Crate");
+  GameObject& child = e.createObject("Child", &root);
+  child.setTag("Crate");
+  GameObject& loose = e.createObject("Loose");
+  loose.setTag("Crate");
+  GameObject& tpl = e.createTemplate("Spare");
+  tpl.setTag("Crate");
+  e.createObject("Wave").setTag(std::string(wave));
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::size_t crates, barrels;
+  };
+  const Step steps[] = {
+      {"as made (the template does not count)", [] {}, 3, 0},
+      {"parent off", [&] { root.setActive(false); }, 1, 0},
+      {"inactive child retagged", [&] { child.setTag("Barrel"); }, 1, 0},
+      {"parent on", [&] { root.setActive(true); }, 2, 1},
+      {"copy of the template", [&] { e.instantiate(tpl, {}, Quat::identity()); }, 3, 1},
+      {"destroyed at the end of the frame",
+       [&] {
+         e.destroy(loose);
+         e.runFrame(kFrame);
+       },
+       2, 1},
+      {"untagged", [&] { child.setTag("Untagged"); }, 2, 0},
+      {"child off by itself, then the parent off",
+       [&] {
+         child.setTag("Barrel");
+         child.setActive(false);
+         root.setActive(false);
+       },
+       1, 0},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(e.countActiveWithTag("Crate"), s.crates) << s.what;
+    EXPECT_EQ(e.countActiveWithTag("Barrel"), s.barrels) << s.what;
+    EXPECT_EQ(e.findAllWithTag("Crate").size(), s.crates) << s.what;
+  }
+  EXPECT_EQ(e.countActiveWithTag(wave), 1u);
+  ASSERT_NE(e.findWithTag(wave), nullptr);
+  EXPECT_EQ(e.findWithTag(wave)->name(), "Wave");
+  EXPECT_EQ(e.countActiveWithTag("ReinforcementWave1"), 0u);
+  EXPECT_EQ(e.countActiveWithTag("Untagged"), 0u);
+}
+
+TEST(Objects, TaggedObjectsKeepTheOrderTheyTookTheTagWhenManyLeaveIt) {
+  Engine e;
+  std::vector<GameObject*> o;
+  for (int i = 0; i < 8; ++i) {
+    o.push_back(&e.createObject("O" + std::to_string(i)));
+    o.back()->setTag("Crate");
+  }
+  for (int i : {0, 2, 3, 5, 6}) o[static_cast<std::size_t>(i)]->setTag("Barrel");
+  EXPECT_EQ(e.findAllWithTag("Crate"), (std::vector<GameObject*>{o[1], o[4], o[7]}));
+  o[1]->setActive(false);
+  EXPECT_EQ(e.findWithTag("Crate"), o[4]);
+  o[1]->setTag("Barrel");
+  o[1]->setTag("Crate");  // taking a tag again puts it last
+  o[1]->setActive(true);
+  EXPECT_EQ(e.findAllWithTag("Crate"), (std::vector<GameObject*>{o[4], o[7], o[1]}));
+  o[4]->setTag("Barrel");
+  EXPECT_EQ(e.findAllWithTag("Crate"), (std::vector<GameObject*>{o[7], o[1]}));
+  EXPECT_EQ(e.findAllWithTag("Barrel"),
+            (std::vector<GameObject*>{o[0], o[2], o[3], o[5], o[6], o[4]}));
+  EXPECT_EQ(e.countActiveWithTag("Barrel"), 6u);
 }
 
 TEST(Objects, ChildTransformsFollowTheParent) {

@@ -154,3 +154,53 @@ TEST(Registry, EditorEventsRunBindingsInOrderAndSkipWhatIsGone) {
   EXPECT_EQ(ev.invoke(), 1);  // only A's binding still has a target
   EXPECT_EQ(da->opened, 2);
 }
+
+namespace {
+
+// Classes that override different per-frame hooks, directly or through a base between them
+// and Component.
+struct NoHooks : Component {
+  void start() override {}
+  static void describe(ClassBuilder<NoHooks>&) {}
+};
+struct OwnUpdate : Component {
+  void update() override {}
+  static void describe(ClassBuilder<OwnUpdate>&) {}
+};
+struct LateBase : Component {
+  void lateUpdate() override {}
+};
+struct InheritsLate final : LateBase {
+  static void describe(ClassBuilder<InheritsLate>&) {}
+};
+struct GuiAndUpdate : Component {
+  void update() override {}
+  void onGui() override {}
+  static void describe(ClassBuilder<GuiAndUpdate>&) {}
+};
+// Out of the registry's reach: counted as overridden.
+class HiddenUpdate : public Component {
+ public:
+  static void describe(ClassBuilder<HiddenUpdate>&) {}
+
+ private:
+  void update() override {}
+};
+
+}  // namespace
+
+TEST(Registry, ClassesRecordWhichFrameHooksTheyOverride) {
+  ClassRegistry r;
+  struct Case {
+    const ClassInfo& info;
+    std::uint8_t hooks;
+  };
+  const Case cases[] = {
+      {r.add<NoHooks>("NoHooks"), 0},
+      {r.add<OwnUpdate>("OwnUpdate"), kUpdateHook},
+      {r.add<InheritsLate>("InheritsLate"), kLateUpdateHook},
+      {r.add<GuiAndUpdate>("GuiAndUpdate"), kUpdateHook | kGuiHook},
+      {r.add<HiddenUpdate>("HiddenUpdate"), kUpdateHook},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.info.frameHooks, c.hooks) << c.info.name;
+}

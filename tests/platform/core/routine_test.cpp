@@ -199,3 +199,142 @@ TEST(Routine, AnErrorEndsOnlyThatRoutineWithALogLine) {
   EXPECT_TRUE(e.log().contains("Routine ended by an error: boom"));
   EXPECT_EQ(e.routines().liveCount(), 0u);
 }
+
+namespace {
+
+// Routines that note, in one shared list, where they have got to.
+class Order : public Component {
+ public:
+  std::vector<std::string> seen;
+  RoutineHandle awaited;
+  RoutineHandle later;
+
+  Routine after(float s, std::string label) {
+    co_await seconds(s);
+    seen.push_back(label);
+  }
+  Routine nextFrameThen(std::string label) {
+    co_await nextFrame();
+    seen.push_back(label);
+  }
+  Routine awaitHandle(RoutineHandle h, std::string label) {
+    co_await h;
+    seen.push_back(label);
+  }
+  // Next frame: waits for `later` as it is then.
+  Routine nextFrameThenAwaitLater(std::string label) {
+    co_await nextFrame();
+    co_await later;
+    seen.push_back(label);
+  }
+  // Next frame: starts a routine awaiting `awaited`, then ends.
+  Routine nextFrameStartingAWaiter(std::string label, std::string waiterLabel) {
+    co_await nextFrame();
+    startRoutine(awaitHandle(awaited, std::move(waiterLabel)));
+    seen.push_back(label);
+  }
+};
+
+struct OrderFixture {
+  Engine e;
+  Order* o;
+  OrderFixture() {
+    o = e.createObject("O").addComponent<Order>();
+    runFrames(e, 1);
+  }
+};
+
+}  // namespace
+
+TEST(Routine, RoutinesDueInOneFrameResumeInStartOrderWhateverTheirWakeTimes) {
+  OrderFixture f;
+  f.o->startRoutine(f.o->after(0.3f, "a"));
+  f.o->startRoutine(f.o->after(0.1f, "b"));
+  f.o->startRoutine(f.o->after(0.2f, "c"));
+  f.o->startRoutine(f.o->after(0.5f, "d"));
+  runFrames(f.e, 1);
+  f.o->startRoutine(f.o->nextFrameThen("e"));
+  f.e.runFrame(1.0);  // a long frame: 1/3 s of game time, past every wait but d's
+  EXPECT_EQ(f.o->seen, (std::vector<std::string>{"a", "b", "c", "e"}));
+}
+
+TEST(Routine, ARoutineReleasedDuringThePassResumesInItOnlyWhenItComesLaterInStartOrder) {
+  struct Case {
+    const char* what;
+    bool waiterFirst;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      // Already passed over when its routine ends: a second pass, after the later ones.
+      {"waiter started first", true, {"target", "other", "waiter"}},
+      {"waiter started after its target", false, {"target", "waiter", "other"}},
+  };
+  for (const Case& c : cases) {
+    OrderFixture f;
+    RoutineHandle target;
+    if (c.waiterFirst) {
+      // Its target is not known yet: it waits for the routine it starts for it.
+      f.o->startRoutine([](Order& o) -> Routine {
+        co_await o.nextFrameThen("target");
+        o.seen.push_back("waiter");
+      }(*f.o));
+      f.o->startRoutine(f.o->nextFrameThen("other"));
+    } else {
+      target = f.o->startRoutine(f.o->nextFrameThen("target"));
+      f.o->startRoutine(f.o->awaitHandle(target, "waiter"));
+      f.o->startRoutine(f.o->nextFrameThen("other"));
+    }
+    runFrames(f.e, 1);
+    EXPECT_EQ(f.o->seen, c.seen) << c.what;
+  }
+}
+
+TEST(Routine, ARoutineStartedDuringThePassIsReleasedAfterTheOnesLeftFromItsFirstRound) {
+  // Started in this order, all waiting a frame: w, which then waits for t; t, which starts n
+  // waiting for u and ends; u, which ends. t's end leaves w, passed over already, for a
+  // second pass; u's end releases n, which was not there when the pass began, so it waits
+  // for that pass too, and comes after w, which was started first.
+  OrderFixture f;
+  f.o->startRoutine(f.o->nextFrameThenAwaitLater("w"));
+  f.o->later = f.o->startRoutine(f.o->nextFrameStartingAWaiter("t", "n"));
+  f.o->awaited = f.o->startRoutine(f.o->nextFrameThen("u"));
+  runFrames(f.e, 1);
+  EXPECT_EQ(f.o->seen, (std::vector<std::string>{"t", "u", "w", "n"}));
+}
+
+TEST(Routine, AStoppedWaitDoesNotWakeTheRoutineThatTakesItsPlace) {
+  OrderFixture f;
+  const RoutineHandle first = f.o->startRoutine(f.o->after(1, "first"));
+  f.o->stopRoutine(first);
+  f.o->startRoutine(f.o->after(3, "second"));
+  runFrames(f.e, 90);  // 1.5 s: past the first wait only
+  EXPECT_TRUE(f.o->seen.empty());
+  runFrames(f.e, 100);
+  EXPECT_EQ(f.o->seen, (std::vector<std::string>{"second"}));
+}
+
+TEST(Routine, StoppingAllAlsoStopsWhatTheStoppedRoutinesStartAsTheyEnd) {
+  // A routine whose local state, as it is destroyed, starts another for the same owner.
+  struct Restarter : Component {
+    struct Guard {
+      Restarter* owner;
+      ~Guard() {
+        if (owner) owner->startRoutine(owner->idle());
+      }
+    };
+    Routine idle() {
+      for (;;) co_await nextFrame();
+    }
+    Routine guarded() {
+      Guard g{this};
+      for (;;) co_await nextFrame();
+    }
+  };
+  Engine e;
+  auto* r = e.createObject("R").addComponent<Restarter>();
+  r->startRoutine(r->guarded());
+  r->startRoutine(r->idle());
+  ASSERT_EQ(e.routines().liveCount(), 2u);
+  r->stopAllRoutines();
+  EXPECT_EQ(e.routines().liveCount(), 0u);
+}

@@ -183,6 +183,51 @@ TEST_F(RetainedUi, ElementsListVisibleControlsInDrawingOrder) {
   EXPECT_EQ(els[2].kind, UiElementKind::Slider);
 }
 
+TEST_F(RetainedUi, DrawingOrderFollowsTheHierarchyAsItChanges) {
+  GameObject& later = engine->createObject("Later");
+  GameObject& label = engine->createObject("Label", canvas);
+  label.addComponent<UiText>()->text = "label";
+  later.addComponent<UiText>()->text = "later";
+  auto* panel = canvas->addComponent<UiImage>();
+  panel->texture = "panel";
+  const auto shown = [&] {
+    std::vector<std::string> out;
+    for (const UiElement& e : ui(*engine).elements())
+      out.push_back(e.kind == UiElementKind::Image ? e.texture : e.text);
+    return out;
+  };
+  // Roots by creation, an object's own controls before its children's, whatever the order
+  // the controls came in.
+  EXPECT_EQ(shown(), (std::vector<std::string>{"panel", "label", "later"}));
+  label.setParent(nullptr);  // a root now, made after Later
+  EXPECT_EQ(shown(), (std::vector<std::string>{"panel", "later", "label"}));
+  panel->setEnabled(false);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"later", "label"}));
+  panel->setEnabled(true);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"panel", "later", "label"}));
+  engine->destroy(later);  // gone from the screen at once, from the scene at the frame's end
+  EXPECT_EQ(shown(), (std::vector<std::string>{"panel", "label"}));
+  frame();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"panel", "label"}));
+  ASSERT_EQ(system->lastUi().size(), 2u);
+  EXPECT_EQ(system->lastUi()[1].control.get(), label.getComponent<UiText>());
+}
+
+TEST_F(RetainedUi, ControlsEnabledBeforeTheGuiIsInstalledAreShown) {
+  EngineConfig config;
+  config.registry = &registry;
+  Engine early(std::move(config));
+  auto* text = early.createObject("HUD").addComponent<UiText>();
+  text->text = "early";
+  GuiSystem& gui = installGui(early);
+  const auto els = gui.ui().elements();
+  ASSERT_EQ(els.size(), 1u);
+  EXPECT_EQ(els[0].text, "early");
+  EXPECT_EQ(els[0].objectPath, "/HUD");
+  text->setEnabled(false);
+  EXPECT_TRUE(gui.ui().elements().empty());
+}
+
 TEST_F(RetainedUi, ControlsAreRegisteredWithTheirFields) {
   struct Expect {
     const char* cls;

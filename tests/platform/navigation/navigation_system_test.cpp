@@ -426,6 +426,30 @@ TEST(NavigationSystemTest, SceneWithoutGeometryHasNoMeshAndItsAgentsAreOff) {
   EXPECT_TRUE(world.navigation->meshTriangles().empty());
 }
 
+TEST(NavigationSystemTest, ASceneWithoutAgentsGetsItsMeshWhenTheFirstComes) {
+  World world([](Engine& e) { e.createObject("Prop"); });
+  ASSERT_TRUE(world.loaded);
+  EXPECT_EQ(world.navigation->mesh(), nullptr);
+  EXPECT_EQ(world.navigation->cache().builds(), 0u);
+  runFrames(*world.engine, 2);
+  EXPECT_EQ(world.navigation->cache().builds(), 0u) << "nobody to walk on it";
+
+  NavMeshAgent& agent = addAgent(*world.engine, "late", {-5, 0, 0});
+  ASSERT_NE(world.navigation->mesh(), nullptr) << world.navigation->buildError();
+  EXPECT_EQ(world.navigation->cache().builds(), 1u);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  addAgent(*world.engine, "second", {5, 0, 5});
+  EXPECT_EQ(world.navigation->cache().builds(), 1u) << "one mesh for the scene";
+  ASSERT_TRUE(agent.setDestination({5, 0, 0}));
+  runFrames(*world.engine, 2);
+  EXPECT_TRUE(agent.hasPath());
+
+  // The next scene starts without agents again.
+  ASSERT_TRUE(world.engine->loadScene("other"));
+  runFrames(*world.engine, 1);
+  EXPECT_EQ(world.navigation->mesh(), nullptr);
+}
+
 TEST(NavigationSystemTest, DebugDataShowsTheMeshAndEachPath) {
   World world([](Engine& e) {
     addAgent(e, "npc", {-5, 0, 0});

@@ -184,8 +184,8 @@ TEST(FrameLoop, EachHookReachesTheClassesThatHaveItInCreationOrder) {
   registry.add<LateOnly>("LateOnly");
   EngineConfig config;
   config.registry = &registry;
+  std::vector<std::string> j;  // outlives the engine, whose teardown still notes
   Engine e(std::move(config));
-  std::vector<std::string> j;
   e.createObject("L").addComponent<LateOnly>()->journal = &j;
   GameObject& mixed = e.createObject("M");
   addRecorder(mixed, "r", j);
@@ -220,8 +220,8 @@ TEST(FrameLoop, ComponentsSwitchedDuringTheUpdatePhaseAreCalledByTheirStateWhenR
       {"on ahead, long off", {0, 1, 3}, 2, 3, true, {2, 3}, {2, 3}},
   };
   for (const Case& c : cases) {
-    Engine e;
     std::vector<std::string> j;
+    Engine e;
     std::vector<Recorder*> r;
     for (int i = 0; i < 4; ++i) r.push_back(addRecorder(e.createObject("R"), std::to_string(i), j));
     runFrames(e, 1);

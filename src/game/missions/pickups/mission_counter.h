@@ -2,8 +2,9 @@
 // Mission counters: a component on the scene object of a UI text. Its counting operation,
 // bound in the level to the pick-ups' events (or to the enemies' death events), adds one
 // to a count shared by every counter of its class; each frame the text shows that count,
-// the counter counts the active objects still bearing the mission's tag and, while none is
-// left, applies its completion switch again. Completion is signalled only by that switch.
+// the counter reads how many active objects still bear the mission's tag (a count the engine
+// keeps, so the frame does not look at the objects) and, while none is left, applies its
+// completion switch again. Completion is signalled only by that switch.
 //
 // The eleven members share this code; the member table gives the counting operation's
 // name, the tag, the completion objects and their states.

@@ -1,7 +1,7 @@
 // The cost of one frame of the generated stress level (bench/stress_level.sh) with 2,000 and
 // with 20,000 pick-ups: the player walks the same 40 m square holding "Use" and so touches
-// the same few objects in both, and the frame should cost the same. Both run the same
-// minute of game time; read the ratio of the two off one run.
+// the same few objects in both, and the frame should cost the same. Both time the same
+// minute of game time after settling; read the ratio of the two off one run.
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +74,10 @@ void stressFrames(benchmark::State& state, const std::string& level) {
     player->setPosition(walkAt(walked));
     engine.runFrame(kFrame);
   };
-  for (int i = 0; i < 60; ++i) frame();  // one second to settle: first contacts, starts
+  // Three seconds to settle: first contacts and starts, and Bullet's rebalancing of the tree
+  // of static colliders, which it spreads over the first hundred physics steps after a load
+  // (some 0.2 ms a frame at 20,000 pick-ups) and which belongs to the load, not to a frame.
+  for (int i = 0; i < 180; ++i) frame();
   for (auto _ : state) frame();
 
   std::size_t left = 0;

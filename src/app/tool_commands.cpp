@@ -67,12 +67,10 @@ void listComponents(const platform::ClassRegistry& registry, std::ostream& out) 
     for (const auto& f : cls->fields)
       out << "  field " << f.name << ": " << typeName(*f.type) << useName(f.use) << " = "
           << platform::level::valueToJsonText(cls->defaultValue(f)) << '\n';
+    for (const auto& f : cls->state)
+      out << "  state " << f.name << ": " << typeName(*f.type) << '\n';
     for (const auto& op : cls->ops)
-      out << "  operation " << op.name
-          << (op.arg == platform::ArgKind::None
-                  ? "()"
-                  : std::string("(") + platform::argKindName(op.arg) + ")")
-          << '\n';
+      out << "  operation " << op.name << platform::opSignature(op) << '\n';
   }
 }
 

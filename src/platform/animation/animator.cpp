@@ -369,9 +369,10 @@ void Animator::invokeEvent(const AnimationEventDef& ev, const std::string& state
     const ClassInfo* info = c.classInfo();
     if (!info || !c.isActiveAndEnabled()) continue;
     const OpInfo* op = info->op(ev.function);
-    if (!op) continue;
+    // An event carries a string, an integer and a float: no vector, and one argument.
+    if (!op || !op->takesAtMostOneArgument() || op->arg() == ArgKind::Vec3) continue;
     Value arg;
-    switch (op->arg) {
+    switch (op->arg()) {
       case ArgKind::None:
         break;
       case ArgKind::String:
@@ -384,6 +385,7 @@ void Animator::invokeEvent(const AnimationEventDef& ev, const std::string& state
         arg = Value(ev.floatParameter);
         break;
       case ArgKind::Bool:
+      case ArgKind::Vec3:
         arg = Value(ev.intParameter != 0);
         break;
     }

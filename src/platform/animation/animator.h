@@ -53,7 +53,8 @@ struct AnimatorParameter {
 // Calls the operation `function` on the components of the animator's object when the
 // state's normalised time passes `time` (once per pass; a looping state fires again on
 // every loop). The argument passed is the one the operation takes: the string, the integer
-// or the float parameter (a bool operation gets intParameter != 0).
+// or the float parameter (a bool operation gets intParameter != 0). Operations taking a
+// vector or several arguments are not reached by animation events.
 struct AnimationEventDef {
   static constexpr const char* kRecordName = "AnimationEvent";
   float time = 0;

@@ -543,7 +543,7 @@ int Engine::sendMessage(GameObject& object, std::string_view operation) {
     Component& c = *o->components_[i];
     if (c.destroyed_ || !c.classInfo_) continue;
     const OpInfo* op = c.classInfo_->op(operation);
-    if (!op || op->arg != ArgKind::None) continue;
+    if (!op || !op->params.empty()) continue;
     op->invoke(c, Value());
     ++calls;
   }

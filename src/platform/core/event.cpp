@@ -1,6 +1,8 @@
 #include "platform/core/event.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -11,24 +13,32 @@ namespace platform {
 
 namespace {
 
+Vec3 vectorFromText(const std::string& text) {
+  Vec3 v;
+  std::sscanf(text.c_str(), "%f %f %f", &v.x, &v.y, &v.z);
+  return v;
+}
+
 // The argument as the operation takes it: level files store it as text; a binding without
 // one is handed the caller's value (a slider's new value) when there is one.
 Value argumentFor(const OpInfo& op, const EventBinding& b, const Value* passed) {
   if (!b.hasArgument && passed) {
-    switch (op.arg) {
+    switch (op.arg()) {
       case ArgKind::None:
         return Value();
       case ArgKind::String:
         return Value(passed->toString());
       case ArgKind::Int:
-        return Value(static_cast<std::int64_t>(std::llround(passed->asNumber())));
+        return Value(saturatedInt64(std::round(passed->asNumber())));
       case ArgKind::Float:
         return Value(passed->asNumber());
       case ArgKind::Bool:
         return Value(passed->asNumber() != 0);
+      case ArgKind::Vec3:
+        return Value(passed->is<Vec3>() ? passed->as<Vec3>() : Vec3{});
     }
   }
-  switch (op.arg) {
+  switch (op.arg()) {
     case ArgKind::None:
       return Value();
     case ArgKind::String:
@@ -39,6 +49,8 @@ Value argumentFor(const OpInfo& op, const EventBinding& b, const Value* passed) 
       return Value(std::strtod(b.argument.c_str(), nullptr));
     case ArgKind::Bool:
       return Value(b.argument == "true" || b.argument == "1");
+    case ArgKind::Vec3:
+      return Value(vectorFromText(b.argument));
   }
   return Value();
 }
@@ -60,6 +72,12 @@ int EditorEvent::invokeWith(const Value* passed) const {
     if (!op) {
       obj->engine().log().write("Event binding to missing operation " + b.className + "." +
                                 b.operation + " on " + obj->path());
+      continue;
+    }
+    if (!op->takesAtMostOneArgument()) {
+      obj->engine().log().write("Event binding to " + b.className + "." + b.operation + " on " +
+                                obj->path() + ", which takes " + opSignature(*op) +
+                                ": a binding passes one argument at most");
       continue;
     }
     op->invoke(*c, argumentFor(*op, b, passed));

@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include <limits>
+
 #include "platform/core/component.h"
 
 namespace platform {
@@ -16,8 +18,21 @@ const char* argKindName(ArgKind kind) {
       return "float";
     case ArgKind::Bool:
       return "bool";
+    case ArgKind::Vec3:
+      return "vector3";
   }
   return "?";
+}
+
+void OpInfo::invoke(Component& c, const Value& arg) const {
+  call(c, arg.isNull() ? ValueList{} : ValueList{arg});
+}
+
+std::string opSignature(const OpInfo& op) {
+  std::string out = "(";
+  for (std::size_t i = 0; i < op.params.size(); ++i)
+    out += std::string(i ? ", " : "") + argKindName(op.params[i]);
+  return out + ")";
 }
 
 const TypeInfo& builtinType(TypeKind kind) {
@@ -40,6 +55,13 @@ const TypeInfo& builtinType(TypeKind kind) {
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {
   for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const FieldInfo* ClassInfo::readable(std::string_view n) const {
+  if (const FieldInfo* f = field(n)) return f;
+  for (const auto& f : state)
     if (f.name == n) return &f;
   return nullptr;
 }
@@ -95,8 +117,43 @@ std::unique_ptr<Component> ClassRegistry::create(std::string_view className,
   return c;
 }
 
+namespace {
+
+bool fits(ArgKind kind, const Value& v) {
+  switch (kind) {
+    case ArgKind::None:
+      return false;
+    case ArgKind::String:
+      return v.is<std::string>();
+    case ArgKind::Int:
+      return v.is<std::int64_t>() && v.as<std::int64_t>() >= std::numeric_limits<int>::min() &&
+             v.as<std::int64_t>() <= std::numeric_limits<int>::max();
+    case ArgKind::Float:
+      return v.isNumber();
+    case ArgKind::Bool:
+      return v.is<bool>();
+    case ArgKind::Vec3:
+      return v.is<Vec3>();
+  }
+  return false;
+}
+
+std::string given(const ValueList& args) {
+  if (args.empty()) return "nothing";
+  std::string out;
+  for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + args[i].toString();
+  return out;
+}
+
+}  // namespace
+
 bool ClassRegistry::invoke(Component& component, std::string_view opName, const Value& arg,
                            std::string* error) const {
+  return invokeWithArguments(component, opName, arg.isNull() ? ValueList{} : ValueList{arg}, error);
+}
+
+bool ClassRegistry::invokeWithArguments(Component& component, std::string_view opName,
+                                        const ValueList& args, std::string* error) const {
   const ClassInfo* info = component.classInfo();
   if (!info) {
     if (error) *error = "component has no registered class";
@@ -107,28 +164,18 @@ bool ClassRegistry::invoke(Component& component, std::string_view opName, const 
     if (error) *error = "class '" + info->name + "' has no operation '" + std::string(opName) + "'";
     return false;
   }
-  const bool fits = [&] {
-    switch (op->arg) {
-      case ArgKind::None:
-        return arg.isNull();
-      case ArgKind::String:
-        return arg.is<std::string>();
-      case ArgKind::Int:
-        return arg.is<std::int64_t>();
-      case ArgKind::Float:
-        return arg.isNumber();
-      case ArgKind::Bool:
-        return arg.is<bool>();
-    }
-    return false;
-  }();
-  if (!fits) {
+  bool ok = args.size() == op->params.size();
+  for (std::size_t i = 0; ok && i < args.size(); ++i) ok = fits(op->params[i], args[i]);
+  if (!ok) {
     if (error)
-      *error = "operation '" + info->name + "." + op->name + "' takes " + argKindName(op->arg) +
-               ", given " + arg.toString();
+      *error = "operation '" + info->name + "." + op->name + "' takes " +
+               (op->params.empty()       ? std::string("no argument")
+                : op->params.size() == 1 ? std::string(argKindName(op->arg()))
+                                         : opSignature(*op)) +
+               ", given " + given(args);
     return false;
   }
-  op->invoke(component, arg);
+  op->call(component, args);
   return true;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // The class registry: every component class that level files may place registers here
-// under its name, with its fields (name, type, default) and its public operations. A
-// class describes itself once, next to its definition, in a static describe() that the
-// loader, the checker, editor-bound events, UI bindings, animation events and named
-// messages all read.
+// under its name, with its fields (name, type, default), the read-only internal state its
+// behaviour depends on, and its public operations. A class describes itself once, next to
+// its definition, in a static describe() that the loader, the checker, editor-bound
+// events, UI bindings, animation events, named messages and input scripts all read.
+//
+//   static void describe(ClassBuilder<Guard>& c) {
+//     c.field("walkSpeed", &Guard::walkSpeed)               // set by level files and scripts
+//         .state("curWayPoint", &Guard::curWayPoint)        // read by scripts, never set
+//         .state("mode", &Guard::mode)                      // a const getter: a computed value
+//         .op("GoToPosition", &Guard::GoToPosition);       // void (Vec3, bool)
+//   }
 
 #include <functional>
 #include <map>
@@ -12,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -61,13 +69,63 @@ struct FieldInfo {
   FieldUse use = FieldUse::Plain;
 };
 
-enum class ArgKind { None, String, Int, Float, Bool };
+// The kind of an operation's parameter; None stands for "no parameter".
+enum class ArgKind { None, String, Int, Float, Bool, Vec3 };
 const char* argKindName(ArgKind kind);
 
 struct OpInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const Value&)> invoke;
+  // The parameters in order; empty for an operation without arguments.
+  std::vector<ArgKind> params;
+  // One argument per parameter, each of its parameter's kind (ClassRegistry checks that;
+  // a missing one reads as zero, false or "").
+  std::function<void(Component&, const ValueList&)> call;
+
+  // Editor events, UI bindings, animation events and named messages hand an operation at
+  // most one argument; one with more parameters is reached by code and scripts only.
+  bool takesAtMostOneArgument() const { return params.size() <= 1; }
+  // The kind of the only parameter; ArgKind::None without one.
+  ArgKind arg() const { return params.empty() ? ArgKind::None : params.front(); }
+  // Runs an operation that takes at most one argument; a null `arg` passes none.
+  void invoke(Component& c, const Value& arg) const;
+};
+// "(vector3, bool)", "()": what an operation takes, for listings and messages.
+std::string opSignature(const OpInfo& op);
+
+// What an operation's parameter of type P is made from. An operation's parameters are
+// among bool, int, float, std::string and Vec3 (by value or const reference).
+template <class P>
+struct OpParam;
+template <>
+struct OpParam<bool> {
+  static constexpr ArgKind kind = ArgKind::Bool;
+  static bool from(const Value& v) { return v.is<bool>() ? v.as<bool>() : v.asInt() != 0; }
+};
+template <>
+struct OpParam<int> {
+  static constexpr ArgKind kind = ArgKind::Int;
+  static int from(const Value& v) { return saturatedInt(v.asInt()); }
+};
+template <>
+struct OpParam<float> {
+  static constexpr ArgKind kind = ArgKind::Float;
+  static float from(const Value& v) { return static_cast<float>(v.asNumber()); }
+};
+template <>
+struct OpParam<std::string> {
+  static constexpr ArgKind kind = ArgKind::String;
+  static std::string from(const Value& v) {
+    return v.is<std::string>() ? v.as<std::string>() : std::string();
+  }
+};
+template <>
+struct OpParam<Vec3> {
+  static constexpr ArgKind kind = ArgKind::Vec3;
+  static Vec3 from(const Value& v) { return v.is<Vec3>() ? v.as<Vec3>() : Vec3{}; }
+};
+template <class P>
+concept OpParameter = requires {
+  OpParam<std::remove_cvref_t<P>>::kind;
 };
 
 // Conversion between a C++ field type and Value, with the field's type description.
@@ -119,6 +177,9 @@ struct ClassInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // Read-only internal state its behaviour depends on (an NPC's waypoint, a camera's mode):
+  // scripts and the timeline read it, level files and scripts never set it (`set` is empty).
+  std::vector<FieldInfo> state;
   std::vector<OpInfo> ops;
   // The class acts on trigger contacts: it needs a trigger collider on its object.
   bool triggerDriven = false;
@@ -129,6 +190,8 @@ struct ClassInfo {
   std::function<std::string(const Component&)> validate;
 
   const FieldInfo* field(std::string_view n) const;
+  // A field or, failing that, an entry of the internal state.
+  const FieldInfo* readable(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
   // A field's value on a freshly made component: the class's own default.
   Value defaultValue(const FieldInfo& f) const;
@@ -172,41 +235,59 @@ class ClassBuilder {
     return *this;
   }
 
-  template <class C>
-  ClassBuilder& op(std::string name, void (C::*method)()) {
-    return add(std::move(name), ArgKind::None,
-               [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); });
+  // Internal state kept in a member...
+  template <class M, class C>
+  requires(!std::is_function_v<M>) ClassBuilder& state(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.state.push_back(
+        FieldInfo{std::move(name),
+                  &FieldTraits<M>::info(),
+                  [member](const void* o) {
+                    return FieldTraits<M>::to(
+                        static_cast<const T*>(static_cast<const Component*>(o))->*member);
+                  },
+                  {}});
+    return *this;
   }
-  template <class C>
-  ClassBuilder& op(std::string name, void (C::*method)(std::string)) {
-    return add(std::move(name), ArgKind::String, [method](Component& c, const Value& v) {
-      (static_cast<T&>(c).*method)(v.is<std::string>() ? v.as<std::string>() : std::string());
-    });
+  // ... or computed by a const getter.
+  template <class R, class C>
+  ClassBuilder& state(std::string name, R (C::*getter)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    using M = std::remove_cvref_t<R>;
+    info_.state.push_back(
+        FieldInfo{std::move(name),
+                  &FieldTraits<M>::info(),
+                  [getter](const void* o) {
+                    return FieldTraits<M>::to(
+                        (static_cast<const T*>(static_cast<const Component*>(o))->*getter)());
+                  },
+                  {}});
+    return *this;
   }
-  template <class C>
-  ClassBuilder& op(std::string name, void (C::*method)(int)) {
-    return add(std::move(name), ArgKind::Int, [method](Component& c, const Value& v) {
-      (static_cast<T&>(c).*method)(static_cast<int>(v.asInt()));
-    });
-  }
-  template <class C>
-  ClassBuilder& op(std::string name, void (C::*method)(float)) {
-    return add(std::move(name), ArgKind::Float, [method](Component& c, const Value& v) {
-      (static_cast<T&>(c).*method)(static_cast<float>(v.asNumber()));
-    });
-  }
-  template <class C>
-  ClassBuilder& op(std::string name, void (C::*method)(bool)) {
-    return add(std::move(name), ArgKind::Bool, [method](Component& c, const Value& v) {
-      (static_cast<T&>(c).*method)(v.is<bool>() ? v.as<bool>() : v.asInt() != 0);
-    });
+
+  // Any method returning nothing whose parameters are among bool, int, float, std::string
+  // and Vec3.
+  template <class C, class... P>
+  requires(OpParameter<P>&&...) ClassBuilder& op(std::string name, void (C::*method)(P...)) {
+    static_assert(std::is_base_of_v<C, T>);
+    return add(std::move(name), {OpParam<std::remove_cvref_t<P>>::kind...},
+               [method](Component& c, const ValueList& args) {
+                 callWith(static_cast<T&>(c), method, args, std::index_sequence_for<P...>{});
+               });
   }
 
  private:
-  ClassBuilder& add(std::string name, ArgKind arg,
-                    std::function<void(Component&, const Value&)> fn) {
-    info_.ops.push_back(OpInfo{std::move(name), arg, std::move(fn)});
+  ClassBuilder& add(std::string name, std::vector<ArgKind> params,
+                    std::function<void(Component&, const ValueList&)> fn) {
+    info_.ops.push_back(OpInfo{std::move(name), std::move(params), std::move(fn)});
     return *this;
+  }
+  template <class C, class... P, std::size_t... I>
+  static void callWith(T& object, void (C::*method)(P...), const ValueList& args,
+                       std::index_sequence<I...>) {
+    static const Value kMissing;
+    (object.*
+     method)(OpParam<std::remove_cvref_t<P>>::from(I < args.size() ? args[I] : kMissing)...);
   }
   ClassInfo& info_;
 };
@@ -255,9 +336,13 @@ class ClassRegistry {
   // Builds a component by class name; an unknown name gives nullptr and a message.
   std::unique_ptr<Component> create(std::string_view className, std::string* error) const;
   // Runs a public operation by name. An unknown operation, or an argument the operation
-  // cannot take, is refused with a message and nothing runs.
+  // cannot take, is refused with a message and nothing runs. This form passes at most one
+  // argument (a null `arg` passes none), as bindings do.
   bool invoke(Component& component, std::string_view op, const Value& arg,
               std::string* error) const;
+  // The same with one argument per parameter, in order.
+  bool invokeWithArguments(Component& component, std::string_view op, const ValueList& args,
+                           std::string* error) const;
 
  private:
   const ClassInfo& insert(std::unique_ptr<ClassInfo> info);
@@ -281,7 +366,7 @@ template <>
 struct FieldTraits<int> {
   static const TypeInfo& info() { return builtinType(TypeKind::Int); }
   static Value to(int v) { return Value(v); }
-  static void from(const Value& v, int& out) { out = static_cast<int>(v.asInt()); }
+  static void from(const Value& v, int& out) { out = saturatedInt(v.asInt()); }
 };
 template <>
 struct FieldTraits<float> {
@@ -395,7 +480,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
       }
       return;
     }
-    out = static_cast<E>(v.asInt());
+    out = static_cast<E>(saturatedInt(v.asInt()));
   }
 };
 template <DescribedRecord R>

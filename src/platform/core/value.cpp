@@ -1,14 +1,31 @@
 #include "platform/core/value.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/game_object.h"
 
 namespace platform {
 
+std::int64_t saturatedInt64(double d) {
+  // 2^63 is exact as a double; every double below it converts.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (std::isnan(d)) return 0;
+  if (d >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (d < -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(d);
+}
+
+int saturatedInt(std::int64_t i) {
+  return static_cast<int>(std::clamp<std::int64_t>(i, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
 std::int64_t Value::asInt() const {
   if (is<std::int64_t>()) return as<std::int64_t>();
-  if (is<double>()) return static_cast<std::int64_t>(as<double>());
+  if (is<double>()) return saturatedInt64(as<double>());
   if (is<bool>()) return as<bool>() ? 1 : 0;
   return 0;
 }

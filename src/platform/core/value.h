@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// Number conversions that cannot overflow: a value beyond the target's range becomes the
+// nearest end of it, and NaN becomes 0. Doubles are truncated toward zero.
+std::int64_t saturatedInt64(double d);
+int saturatedInt(std::int64_t i);
+
 class Value;
 using ValueList = std::vector<Value>;
 // Records keep their fields in declaration order.
@@ -51,7 +56,7 @@ class Value {
   T& as() {
     return std::get<T>(v_);
   }
-  // Numbers convert between integer and floating point on read.
+  // Numbers convert between integer and floating point on read (saturating, see above).
   std::int64_t asInt() const;
   double asNumber() const;
   bool isNumber() const { return is<std::int64_t>() || is<double>(); }

@@ -33,6 +33,15 @@ bool parsesAs(ArgKind kind, const std::string& text) {
       return errno == 0 && *end == '\0';
     case ArgKind::Bool:
       return text == "true" || text == "false" || text == "1" || text == "0";
+    case ArgKind::Vec3: {
+      // "X Y Z"
+      for (int i = 0; i < 3; ++i) {
+        std::strtod(begin, &end);
+        if (errno != 0 || end == begin) return false;
+        begin = end;
+      }
+      return *end == '\0';
+    }
   }
   return false;
 }
@@ -150,14 +159,18 @@ class SceneChecker {
                " which is not an operation of that class");
         continue;
       }
-      if (op->arg == ArgKind::None && b.hasArgument)
+      const ArgKind arg = op->arg();
+      if (!op->takesAtMostOneArgument())
+        report(at + " calls " + b.className + "." + b.operation + " which takes " +
+               opSignature(*op) + "; a binding passes one argument at most");
+      else if (arg == ArgKind::None && b.hasArgument)
         report(at + " passes \"" + b.argument + "\" to " + b.className + "." + b.operation +
                " which takes no argument");
       // A binding without an argument is handed the caller's value (a slider's), or zero.
-      else if (b.hasArgument && op->arg != ArgKind::None && op->arg != ArgKind::String &&
-               !parsesAs(op->arg, b.argument))
+      else if (b.hasArgument && arg != ArgKind::None && arg != ArgKind::String &&
+               !parsesAs(arg, b.argument))
         report(at + " passes \"" + b.argument + "\" to " + b.className + "." + b.operation +
-               " which takes " + (op->arg == ArgKind::Int ? "an " : "a ") + argKindName(op->arg) +
+               " which takes " + (arg == ArgKind::Int ? "an " : "a ") + argKindName(arg) +
                " argument");
     }
   }

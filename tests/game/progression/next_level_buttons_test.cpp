@@ -220,7 +220,7 @@ TEST_F(NextLevelButtons, EveryClassIsKnownByTheNamesLevelDataUse) {
     for (const std::string& op : c.ops) EXPECT_TRUE(info->op(op)) << op;
   }
   const platform::ClassInfo* select = registry.find("LevelManagerUnlocked");
-  EXPECT_EQ(select->op("LevelSelect")->arg, platform::ArgKind::String);
+  EXPECT_EQ(select->op("LevelSelect")->arg(), platform::ArgKind::String);
   EXPECT_EQ(select->defaultValue(*select->field("Level")).asInt(), 0);
 }
 

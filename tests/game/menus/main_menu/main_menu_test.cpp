@@ -630,7 +630,7 @@ TEST(MainMenuClasses, EveryClassIsRegisteredWithItsFieldsAndOperations) {
   EXPECT_EQ(policy->defaultValue(*policy->field("policyKey")).as<std::string>(), "policy");
   const platform::ClassInfo* volume = registry.find("VolumeValueChange");
   EXPECT_EQ(volume->defaultValue(*volume->field("musicVolume")).asNumber(), 1.0);
-  EXPECT_EQ(registry.find("SetVolume")->op("SetLevel")->arg, platform::ArgKind::Float);
+  EXPECT_EQ(registry.find("SetVolume")->op("SetLevel")->arg(), platform::ArgKind::Float);
   EXPECT_EQ(registry.find("BackButton")->field("nextLevel")->use, platform::FieldUse::SceneName);
 }
 

@@ -108,6 +108,49 @@ bool NavCrowd::Impl::reachable(const CrowdAgentRecord& record, dtPolyRef targetR
   return island >= 0 && island == mesh->impl().islandOf(targetRef);
 }
 
+void NavCrowd::Impl::planFirstStretch(CrowdAgentRecord& record) {
+  // The quick search Detour's crowd runs on a new request in its next update (20 search
+  // iterations, at most 32 polygons), done here so that the agent has a path as soon as
+  // the destination is accepted. When the search does not reach the target the agent walks
+  // this stretch while the crowd's path queue plans the rest, as it would have.
+  constexpr int kQuickIterations = 20;
+  constexpr int kQuickPolygons = 32;
+  dtCrowdAgent* ag = agent(record);
+  if (ag == nullptr || ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING) return;
+  const dtPolyRef start = ag->corridor.getFirstPoly();
+  dtPolyRef polys[kQuickPolygons];
+  int count = 0;
+  float end[3];
+  query->initSlicedFindPath(start, ag->targetRef, ag->npos, ag->targetPos, filter());
+  query->updateSlicedFindPath(kQuickIterations, nullptr);
+  if (dtStatusFailed(query->finalizeSlicedFindPath(polys, &count, kQuickPolygons))) count = 0;
+  if (count > 0 && polys[count - 1] != ag->targetRef) {
+    // Partial: the stretch ends at the point of its last polygon nearest the target.
+    if (dtStatusFailed(query->closestPointOnPoly(polys[count - 1], ag->targetPos, end, nullptr)))
+      count = 0;
+  } else if (count > 0) {
+    dtVcopy(end, ag->targetPos);
+  }
+  if (count == 0) {
+    dtVcopy(end, ag->npos);
+    polys[0] = start;
+    count = 1;
+  }
+  ag->corridor.setCorridor(end, polys, count);
+  ag->boundary.reset();
+  ag->partial = false;
+  if (polys[count - 1] == ag->targetRef) {
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->targetReplanTime = 0;
+  } else {
+    ag->targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+  }
+  // Braking reads the corner cache before the crowd's next update refreshes it: the corners
+  // of the previous path must not slow the agent down.
+  ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                          DT_CROWDAGENT_MAX_CORNERS, query.get(), filter());
+}
+
 void NavCrowd::Impl::hold(CrowdAgentRecord& record) {
   dtCrowdAgent* ag = agent(record);
   if (ag == nullptr) return;
@@ -170,6 +213,7 @@ bool NavCrowd::setDestination(AgentId id, Vec3 target) {
                                 &ref, snapped);
   if (ref == 0 || !impl_->reachable(*record, ref)) return false;
   if (!impl_->crowd->requestMoveTarget(record->slot, ref, snapped)) return false;
+  impl_->planFirstStretch(*record);
   record->hasDestination = true;
   record->destination = toVec3(snapped);
   // The braking limit of the previous destination no longer applies.

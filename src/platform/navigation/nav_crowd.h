@@ -5,8 +5,11 @@
 //  - add() snaps the agent onto the mesh (within NavMesh::searchExtents()). When nothing is
 //    in reach the agent still exists but is off the mesh: it never moves, has no path and
 //    refuses destinations until warp() puts it somewhere on the mesh.
-//  - setDestination() asks for a path; it is planned during the next update(). Until then
-//    pathPending() is true and hasPath() false.
+//  - setDestination() plans the path in the call, so hasPath() is true as soon as it
+//    returns true, also for an agent already walking to another destination. A path longer
+//    than the call's quick search (20 search steps) starts as the stretch found so far; the
+//    rest is planned over the next updates while the agent walks, and pathPending() is true
+//    until it is.
 //  - The agent slows down so that it can stop without exceeding its acceleration, and
 //    arrives when its remaining path is within max(stoppingDistance, kArrivalRadius). Then
 //    the destination is dropped (hasPath() turns false, remainingDistance() is 0) and the

@@ -45,6 +45,8 @@ struct NavCrowd::Impl {
   // False also when the crowd is full (then `full` is set).
   bool place(CrowdAgentRecord& record, Vec3 position, bool* full);
   void hold(CrowdAgentRecord& record);
+  // Plans the path of a destination just requested, as far as a quick search reaches.
+  void planFirstStretch(CrowdAgentRecord& record);
   // Whether a walk over the mesh joins the agent's polygon and the target's.
   bool reachable(const CrowdAgentRecord& record, dtPolyRef targetRef) const;
 

@@ -73,9 +73,12 @@ class NavMeshAgent : public Component {
   bool autoBraking() const { return autoBraking_; }
   void setAutoBraking(bool on);
 
-  // A path is planned during the frame after setDestination(), so this is false until then,
-  // and false again once the agent has arrived.
+  // setDestination() plans the path in the call, so this is true as soon as it accepted a
+  // destination (also one given to an agent already walking), and false again once the
+  // agent has arrived.
   bool hasPath() const;
+  // A long path starts as the stretch a quick search found; this is true while the rest is
+  // still being planned (the agent already walks the stretch).
   bool pathPending() const;
   bool isOnNavMesh() const;
   // Along the path; 0 without a destination.

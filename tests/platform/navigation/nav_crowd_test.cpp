@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nav_test_levels.h"
+#include "platform/navigation/nav_geometry_shapes.h"
 
 namespace platform::nav {
 namespace {
@@ -61,11 +62,7 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallToItsDestination) {
   ASSERT_TRUE(crowd_.onMesh(id));
   const Vec3 target{5, 0, 0};
   ASSERT_TRUE(crowd_.setDestination(id, target));
-  EXPECT_TRUE(crowd_.pathPending(id));
-  EXPECT_FALSE(crowd_.hasPath(id));
-  EXPECT_NEAR(crowd_.remainingDistance(id), 10, 0.3f) << "straight line while planning";
-
-  crowd_.update(kDt);
+  EXPECT_FALSE(crowd_.pathPending(id)) << "planned in the call";
   ASSERT_TRUE(crowd_.hasPath(id));
   const std::vector<Vec3> corners = crowd_.path(id);
   ASSERT_GE(corners.size(), 3u);
@@ -94,6 +91,67 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallToItsDestination) {
   run(1);
   EXPECT_LT(groundDistance(crowd_.position(id), target), 0.15f);
   EXPECT_LT(length(crowd_.velocity(id)), 1e-3f);
+}
+
+TEST_F(NavCrowdTest, AWalkingAgentGivenANewDestinationHasItsPathAtOnce) {
+  const AgentId id = crowd_.add({-5, 0, -8}, AgentParams{});
+  ASSERT_TRUE(crowd_.setDestination(id, {5, 0, -8}));
+  run(1);
+  ASSERT_TRUE(crowd_.hasPath(id));
+  ASSERT_GT(length(crowd_.velocity(id)), 1.0f);
+
+  // Back round the wall's far end: the new path is there before any update, and it is the
+  // new one, not what is left of the old.
+  const Vec3 target{5, 0, 8};
+  ASSERT_TRUE(crowd_.setDestination(id, target));
+  EXPECT_TRUE(crowd_.hasPath(id));
+  EXPECT_FALSE(crowd_.pathPending(id));
+  const std::vector<Vec3> corners = crowd_.path(id);
+  ASSERT_GE(corners.size(), 2u);
+  EXPECT_EQ(corners.front(), crowd_.position(id));
+  EXPECT_LT(groundDistance(corners.back(), target), 0.01f);
+  EXPECT_NEAR(crowd_.remainingDistance(id), navtest::pathLength(corners), 1e-3);
+  run(15, [&] { return crowd_.hasPath(id); });
+  EXPECT_FALSE(crowd_.hasPath(id)) << "never arrived";
+  EXPECT_LT(groundDistance(crowd_.position(id), target), 0.15f);
+}
+
+// Walls across the floor, open at alternate ends, so that the way from one side to the
+// other snakes through every lane: far more polygons than a quick search visits.
+std::shared_ptr<const NavMesh> combMesh() {
+  static const std::shared_ptr<const NavMesh> mesh = [] {
+    NavGeometry g = navtest::openFloor();
+    for (int i = 0; i < 7; ++i) {
+      const float x = -7.5f + 2.5f * static_cast<float>(i);
+      const float z = i % 2 == 0 ? 1.5f : -1.5f;  // a 3 m gap at one end or the other
+      appendBox(g, {x, 1.0f, z}, {0.25f, 1.0f, 8.5f});
+    }
+    std::string error;
+    auto built = NavMesh::build(g, NavBuildSettings{}, &error);
+    EXPECT_NE(built, nullptr) << error;
+    return built;
+  }();
+  return mesh;
+}
+
+class NavCrowdCombTest : public CrowdFixture {
+ protected:
+  NavCrowdCombTest() : CrowdFixture(combMesh()) {}
+};
+
+TEST_F(NavCrowdCombTest, ALongPathStartsWithItsFirstStretchAndIsCompletedOnTheWay) {
+  const AgentId id = crowd_.add({-9, 0, 0}, AgentParams{});
+  ASSERT_TRUE(crowd_.onMesh(id));
+  const Vec3 target{9, 0, 0};
+  ASSERT_TRUE(crowd_.setDestination(id, target));
+  EXPECT_TRUE(crowd_.hasPath(id)) << "a stretch toward the target, at once";
+  EXPECT_TRUE(crowd_.pathPending(id)) << "the rest is still to be planned";
+  const std::vector<Vec3> first = crowd_.path(id);
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_GT(groundDistance(first.back(), target), 1.0f);
+  run(60, [&] { return crowd_.hasPath(id); });
+  EXPECT_FALSE(crowd_.hasPath(id)) << "never arrived";
+  EXPECT_LT(groundDistance(crowd_.position(id), target), 0.15f);
 }
 
 TEST_F(NavCrowdTest, StoppingDistanceEndsTheWalkShortOfTheTarget) {

@@ -117,10 +117,10 @@ TEST(NavigationSystemTest, AgentWalksAroundTheWallAndItsPathComesAndGoes) {
   const Vec3 target{5, 0, 0};
   ASSERT_TRUE(agent.setDestination(target));
   EXPECT_EQ(agent.destination(), target);
-  EXPECT_FALSE(agent.hasPath()) << "planned during the next frame";
+  ASSERT_TRUE(agent.hasPath()) << "planned in the call";
+  EXPECT_GT(agent.remainingDistance(), 10.5f) << "the way round is longer than straight";
   world.engine->runFrame(kFrame);
   ASSERT_TRUE(agent.hasPath());
-  EXPECT_GT(agent.remainingDistance(), 10.5f) << "the way round is longer than straight";
 
   Vec3 previous = npc.position();
   const bool arrived = runUntil(*world.engine, 20, [&] {
@@ -241,6 +241,46 @@ TEST(NavigationSystemTest, AutoBrakingDecidesWhetherTheAgentHaltsAtTheTarget) {
   EXPECT_GT(gliding.speed, 3.0f) << "arrives at full speed";
   // Arrives two radii short, then brakes within its acceleration over v^2 / 2a.
   EXPECT_NEAR(gliding.overshoot, 3.5f * 3.5f / (2 * 8.0f) - 2 * 0.5f, 0.15f);
+}
+
+// Sends its agent somewhere new in one frame's update and asks at once whether it has a
+// path, as a walking character choosing its walk or run animation does.
+class Redirect : public Component {
+ public:
+  std::uint64_t atFrame = 0;
+  Vec3 to;
+  bool hadPath = false;
+  Vec3 pathEnd;
+  void update() override {
+    if (engine().time().frameCount != atFrame) return;
+    auto* agent = gameObject().getComponent<NavMeshAgent>();
+    if (!agent->setDestination(to)) return;
+    hadPath = agent->hasPath();
+    const std::vector<Vec3> corners = agent->pathCorners();
+    if (!corners.empty()) pathEnd = corners.back();
+  }
+};
+
+TEST(NavigationSystemTest, AnAgentToldWhereToGoInAnUpdateHasItsPathInThatUpdate) {
+  struct Case {
+    const char* name;
+    bool walkingAlready;
+  };
+  for (const Case c : {Case{"standing", false}, Case{"walking", true}}) {
+    World world(oneAgentAt({-5, 0, -8}));
+    NavMeshAgent& agent = world.agent("npc");
+    if (c.walkingAlready) {
+      ASSERT_TRUE(agent.setDestination({5, 0, -8}));
+    }
+    auto* redirect = agent.gameObject().addComponent<Redirect>();
+    redirect->atFrame = 40;
+    redirect->to = {5, 0, 8};
+    runFrames(*world.engine, 39);
+    EXPECT_EQ(agent.velocity() != Vec3{}, c.walkingAlready) << c.name;
+    world.engine->runFrame(kFrame);
+    EXPECT_TRUE(redirect->hadPath) << c.name;
+    EXPECT_LT(groundDistance(redirect->pathEnd, {5, 0, 8}), 0.01f) << c.name;
+  }
 }
 
 TEST(NavigationSystemTest, AgentsPastTheCrowdsRoomStayOffTheMesh) {

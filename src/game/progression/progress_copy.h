@@ -15,6 +15,9 @@
 // keeps its value; nothing is written. Raise rule: a level number at or above the copy
 // becomes the copy and is written as the record (an equal number writes too, which creates
 // the key on a fresh install); a lower one changes nothing, so progress never goes back.
+// Nor does it through a copy that lags behind the record (another class of the chapter
+// raised it since this copy was loaded): the write keeps the larger of the level and the
+// stored record, and the copy takes that value.
 
 #include <string_view>
 

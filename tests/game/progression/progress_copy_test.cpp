@@ -35,6 +35,11 @@ TEST(ProgressCopyRules, RaiseMovesTheCopyUpAndWritesTheRecordEvenForAnEqualLevel
       {"equal level on a fresh install creates the key", game::kChapterOne, {}, 1, 1, true, 1, 1},
       {"below the first level of chapter 3", game::kChapterThree, {}, 21, 20, false, 21, {}},
       {"chapter 2 record", game::kChapterTwo, {}, 16, 18, true, 18, 18},
+      // A copy that lags behind the record (another class raised it since this one loaded)
+      // passes the rule, but the record is never lowered: the copy takes the stored value.
+      {"stale copy, record above the level", game::kChapterOne, 7, 2, 3, true, 7, 7},
+      {"stale copy, level above the record", game::kChapterOne, 7, 2, 9, true, 9, 9},
+      {"stale copy, level equal to the record", game::kChapterTwo, 18, 16, 18, true, 18, 18},
   };
   for (const RaiseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,10 +114,11 @@ TEST(ProgressCopies, RaisingOneClassesCopyLeavesEveryOtherCopyAlone) {
   EXPECT_EQ(game::ButtonSettings1::releasedLevelStatic(engine), 16);
   EXPECT_EQ(engine.prefs().getInt("LevelNew", 0), 18);
 
-  // A class whose copy lags behind the record still writes its own, lower value when a
-  // raise passes its copy: the record follows the class that wrote last.
+  // A class whose copy lags behind the record passes its raise rule with a level below the
+  // record: the record stays, and that class's copy takes it.
   EXPECT_TRUE(EndOneCopy::raise(engine, 3));
-  EXPECT_EQ(engine.prefs().getInt("Level", 0), 3);
+  EXPECT_EQ(engine.prefs().getInt("Level", 0), 7);
+  EXPECT_EQ(EndOneCopy::value(engine), 7);
   EXPECT_EQ(game::ButtonSettings::releasedLevelStatic(engine), 7);
 }
 

@@ -142,6 +142,34 @@ TEST_F(FlowTest, ReplayingAnEarlyLevelStillFadesAndLoadsButKeepsTheHigherRecord)
   EXPECT_EQ(game::EndUnlockLevel::Copy::value(*engine), 5);
 }
 
+// Two chapter-1 classes in one scene load the same fresh record; the one that completes
+// first raises the record past the other's copy, whose later completion must not lower it.
+TEST_F(FlowTest, AStaleCopyCompletingLastNeverLowersTheRecord) {
+  platform::GameObject* p = nullptr;
+  load([&](platform::Engine& e) {
+    p = &player(e, {0, 0, 10});
+    platform::Component* enter = addTrigger(e, registry, "EnterUnlockLevel");
+    registry.find("EnterUnlockLevel")->field("releasedLevel")->set(enter, platform::Value(4));
+    platform::Component* use = addTrigger(e, registry, "EndUnlockLevel");
+    registry.find("EndUnlockLevel")->field("releasedLevel")->set(use, platform::Value(2));
+    use->gameObject().setPosition({0, 0, 20});
+  });
+  EXPECT_EQ(game::EndUnlockLevel::Copy::value(*engine), 1) << "loaded from a fresh store";
+
+  p->setPosition({0, 0, 0});
+  ASSERT_GE(framesUntil([&] { return engine->prefs().hasKey("Level"); }, 5), 1);
+  EXPECT_EQ(engine->prefs().getInt("Level", 0), 4);
+
+  // Level 2 is above the stale copy (1), so its raise rule writes; the store keeps 4 and
+  // the copy catches up with it.
+  p->setPosition({0, 0, 20});
+  input->press("Use");
+  frames(10);
+  ASSERT_EQ(scene(), "start") << "both completions fall within the first fade";
+  EXPECT_EQ(engine->prefs().getInt("Level", 0), 4);
+  EXPECT_EQ(game::EndUnlockLevel::Copy::value(*engine), 4);
+}
+
 TEST_F(FlowTest, EachCompletionClassKeepsItsOwnCopy) {
   load([&](platform::Engine& e) {
     player(e, {0, 0, 0});

@@ -5,12 +5,18 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/script/value_text.h"
 #include "platform/services/ads.h"
 #include "platform/services/consent_dialog.h"
 
 namespace app {
 
 namespace {
+std::string pathOf(const platform::ObjectRef& r) {
+  const platform::GameObject* o = r.get();
+  return o ? o->path() : "none";
+}
+
 std::string formatFloat(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
@@ -29,6 +35,21 @@ Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine
   obs.timeScaleChanged = [this](float s) { line("time scale " + formatFloat(s)); };
   obs.activeChanged = [this](const platform::GameObject& o, bool active) {
     line(std::string(active ? "activate " : "deactivate ") + o.path());
+  };
+  obs.animatorInteger = [this](const platform::GameObject& o, std::string_view name, int value) {
+    line("animator " + o.path() + " " + std::string(name) + " = " + std::to_string(value));
+  };
+  obs.animatorTrigger = [this](const platform::GameObject& o, std::string_view name) {
+    line("animator " + o.path() + " trigger " + std::string(name));
+  };
+  obs.shot = [this](const platform::ShotReport& s) {
+    line("shot by " + pathOf(s.shooter) + " " + s.weapon + " from " +
+         platform::script::vectorText(s.origin) + " toward " +
+         platform::script::vectorText(s.direction));
+  };
+  obs.hit = [this](const platform::HitReport& h) {
+    line("hit " + pathOf(h.target) + " by " + pathOf(h.shooter) + " " + h.weapon + " damage " +
+         platform::script::floatText(h.damage) + " at " + platform::script::vectorText(h.point));
   };
   engine.prefs().setWriteObserver([this](const platform::PreferenceWrite& w) {
     using Kind = platform::PreferenceWrite::Kind;

@@ -1,7 +1,8 @@
 #pragma once
 // The timeline of a headless run: every line stamped with frame number and game time.
 // Log lines, scene loads, time-scale changes, objects switched by game code, preference
-// writes and quitting all appear in the order they happened.
+// writes, animation parameters, shots and hits, sounds and quitting all appear in the order
+// they happened.
 
 #include <ostream>
 #include <string>

@@ -214,7 +214,11 @@ Animator::Param* Animator::param(std::string_view name, AnimatorParameterType wa
 }
 
 void Animator::setTrigger(std::string_view name) {
-  if (Param* p = param(name, AnimatorParameterType::Trigger, "setTrigger")) p->b = true;
+  Param* p = param(name, AnimatorParameterType::Trigger, "setTrigger");
+  // Setting a trigger that is still waiting to be consumed changes nothing.
+  if (!p || p->b) return;
+  p->b = true;
+  if (const auto& observe = engine().observer().animatorTrigger) observe(gameObject(), name);
 }
 void Animator::resetTrigger(std::string_view name) {
   if (Param* p = param(name, AnimatorParameterType::Trigger, "resetTrigger")) p->b = false;
@@ -226,7 +230,10 @@ void Animator::setFloat(std::string_view name, float value) {
   if (Param* p = param(name, AnimatorParameterType::Float, "setFloat")) p->f = value;
 }
 void Animator::setInteger(std::string_view name, int value) {
-  if (Param* p = param(name, AnimatorParameterType::Int, "setInteger")) p->i = value;
+  Param* p = param(name, AnimatorParameterType::Int, "setInteger");
+  if (!p || p->i == value) return;
+  p->i = value;
+  if (const auto& observe = engine().observer().animatorInteger) observe(gameObject(), name, value);
 }
 bool Animator::getBool(std::string_view name) const {
   const Param* p = param(name, AnimatorParameterType::Bool, "getBool", true);

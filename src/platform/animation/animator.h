@@ -118,7 +118,9 @@ class Animator : public AnimatedComponent {
 
   // ---- parameters ----
   // An unknown name, or one of another type, writes a warning to the log (once per name)
-  // and changes nothing; getters then return 0 / false.
+  // and changes nothing; getters then return 0 / false. An integer write that changes the
+  // value, and a trigger set while it was not already waiting, reach the engine observer
+  // (the headless timeline).
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   void setBool(std::string_view name, bool value);

@@ -36,6 +36,7 @@
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_source.h"
 #include "platform/core/time.h"
+#include "platform/core/weapon_report.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preference_store.h"
 
@@ -79,6 +80,12 @@ struct EngineObserver {
   // Each stage of a frame as it begins, so that a front-end with a clock can time them
   // (the engine itself reads none).
   std::function<void(FramePhase)> phaseBegan;
+  // An animation state machine's integer parameter took a new value; a trigger was set.
+  std::function<void(const GameObject&, std::string_view parameter, int value)> animatorInteger;
+  std::function<void(const GameObject&, std::string_view trigger)> animatorTrigger;
+  // A weapon fired; a shot hit something (see weapon_report.h).
+  std::function<void(const ShotReport&)> shot;
+  std::function<void(const HitReport&)> hit;
 };
 
 class Engine {

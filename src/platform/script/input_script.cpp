@@ -1,8 +1,14 @@
 #include "platform/script/input_script.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+
+#include "platform/core/value.h"
 
 namespace platform::script {
 
@@ -64,6 +70,15 @@ double number(const std::string& word, const char* what) {
   return v;
 }
 
+// A number stored as a float: refused beyond the float range rather than turned into an
+// infinity.
+float floatNumber(const std::string& word, const char* what) {
+  const double v = number(word, what);
+  if (std::fabs(v) > FLT_MAX)
+    throw LineError{std::string("expected ") + what + " within the float range, found " + word};
+  return static_cast<float>(v);
+}
+
 double nonNegative(const std::string& word, const char* what) {
   const double v = number(word, what);
   if (v < 0) throw LineError{std::string("expected ") + what + " of zero or more, found " + word};
@@ -82,6 +97,35 @@ std::string path(const std::string& word) {
   if (word.size() < 2 || word.front() != '/')
     throw LineError{"expected an object path like /Parent/Child, found \"" + word + "\""};
   return word;
+}
+
+// The latest time a step may be due; frames and seconds within it convert to frame
+// numbers without overflow at any frame rate the runner takes.
+constexpr double kLatestSeconds = 1e9;
+
+// "Class.member" as two words.
+std::pair<std::string, std::string> classMember(const std::string& word, const char* form) {
+  const auto dot = word.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == word.size())
+    throw LineError{std::string("expected ") + form + ", found \"" + word + "\""};
+  return {word.substr(0, dot), word.substr(dot + 1)};
+}
+
+// A preference value: an integer that fits 32 bits, or a float (written with a '.' or an
+// exponent) within the float range, as the store holds them.
+void prefValue(Step& s, const std::string& word) {
+  number(word, "a number");
+  s.isFloat = word.find_first_of(".eE") != std::string::npos;
+  if (s.isFloat) {
+    s.number = floatNumber(word, "a float");
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+    throw LineError{"expected an integer that fits 32 bits, found \"" + word + "\""};
+  s.integer = static_cast<int>(v);
 }
 
 struct Syntax {
@@ -109,26 +153,47 @@ const std::map<std::string, Syntax>& commands() {
       {"screen", {StepKind::Screen, "screen"}},
       {"stop", {StepKind::Stop, "stop"}},
       {"accept-consent", {StepKind::AcceptConsent, "accept-consent"}},
-      {"call", {StepKind::Call, "call /PATH Class.Operation [ARGUMENT]"}},
+      {"call", {StepKind::Call, "call /PATH Class.Operation [ARGUMENT ...]"}},
       {"pref", {StepKind::SetPref, "pref KEY VALUE"}},
+      {"set", {StepKind::SetField, "set /PATH Class.field VALUE"}},
+      {"trace",
+       {StepKind::Trace,
+        "trace /PATH position|rotation|local-position|local-rotation|Class.field"}},
+      {"untrace", {StepKind::Untrace, "untrace [/PATH WHAT]"}},
   };
   return table;
 }
 
-const std::map<std::string, Syntax>& expectations() {
-  static const std::map<std::string, Syntax> table = {
+// In the order the documentation lists them; the parser's messages name them all from here.
+const std::vector<std::pair<std::string, Syntax>>& expectations() {
+  static const std::vector<std::pair<std::string, Syntax>> table = {
       {"active", {StepKind::ExpectActive, "expect active /PATH"}},
       {"inactive", {StepKind::ExpectInactive, "expect inactive /PATH"}},
       {"log", {StepKind::ExpectLog, "expect log \"TEXT\""}},
+      {"no-log", {StepKind::ExpectNoLog, "expect no-log \"TEXT\""}},
       {"scene", {StepKind::ExpectScene, "expect scene NAME"}},
       {"pref", {StepKind::ExpectPref, "expect pref KEY VALUE"}},
       {"text", {StepKind::ExpectText, "expect text /PATH \"TEXT\""}},
       {"gui", {StepKind::ExpectGui, "expect gui \"TEXT\""}},
+      {"no-gui", {StepKind::ExpectNoGui, "expect no-gui \"TEXT\""}},
       {"missing", {StepKind::ExpectMissing, "expect missing /PATH"}},
       {"interactable", {StepKind::ExpectInteractable, "expect interactable /PATH"}},
       {"locked", {StepKind::ExpectLocked, "expect locked /PATH"}},
+      {"field", {StepKind::ExpectField, "expect field /PATH Class.field VALUE [TOLERANCE]"}},
+      {"position", {StepKind::ExpectPosition, "expect position /PATH X Y Z [TOLERANCE]"}},
+      {"rotation", {StepKind::ExpectRotation, "expect rotation /PATH X Y Z [TOLERANCE]"}},
+      {"local-position",
+       {StepKind::ExpectLocalPosition, "expect local-position /PATH X Y Z [TOLERANCE]"}},
+      {"local-rotation",
+       {StepKind::ExpectLocalRotation, "expect local-rotation /PATH X Y Z [TOLERANCE]"}},
   };
   return table;
+}
+
+std::string joined(const std::vector<std::string>& names, const char* separator) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : separator) + n;
+  return out;
 }
 
 void arity(const std::vector<std::string>& args, std::size_t n, const char* usage) {
@@ -136,9 +201,12 @@ void arity(const std::vector<std::string>& args, std::size_t n, const char* usag
 }
 
 Vec3 vec(const std::vector<std::string>& a, std::size_t from) {
-  return {static_cast<float>(number(a[from], "a number")),
-          static_cast<float>(number(a[from + 1], "a number")),
-          static_cast<float>(number(a[from + 2], "a number"))};
+  return {floatNumber(a[from], "a number"), floatNumber(a[from + 1], "a number"),
+          floatNumber(a[from + 2], "a number")};
+}
+
+void atLeast(const std::vector<std::string>& args, std::size_t n, const char* usage) {
+  if (args.size() < n) throw LineError{std::string("expected: ") + usage};
 }
 
 // Fills the step from the command's arguments.
@@ -155,7 +223,9 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::Tap:
     case StepKind::ClickGui:
     case StepKind::ExpectGui:
+    case StepKind::ExpectNoGui:
     case StepKind::ExpectLog:
+    case StepKind::ExpectNoLog:
     case StepKind::ExpectScene:
       arity(a, 1, syn.usage);
       s.words = {a[0]};
@@ -163,7 +233,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::Axis:
       arity(a, 2, syn.usage);
       s.words = {a[0]};
-      s.number = static_cast<float>(number(a[1], "an axis value"));
+      s.number = floatNumber(a[1], "an axis value");
       break;
     case StepKind::Teleport:
     case StepKind::Move:
@@ -187,29 +257,57 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       arity(a, 1, syn.usage);
       s.words = {path(a[0])};
       break;
-    case StepKind::Call: {
-      if (a.size() != 2 && a.size() != 3) throw LineError{std::string("expected: ") + syn.usage};
-      const auto dot = a[1].find('.');
-      if (dot == std::string::npos || dot == 0 || dot + 1 == a[1].size())
-        throw LineError{"expected Class.Operation, found \"" + a[1] + "\""};
-      s.words = {path(a[0]), a[1].substr(0, dot), a[1].substr(dot + 1)};
-      if (a.size() == 3) s.words.push_back(a[2]);
+    case StepKind::Call:
+    case StepKind::SetField:
+    case StepKind::ExpectField: {
+      // The arguments' or the value's words are read once the run knows their types.
+      atLeast(a, syn.kind == StepKind::Call ? 2 : 3, syn.usage);
+      const auto [cls, member] =
+          classMember(a[1], syn.kind == StepKind::Call ? "Class.Operation" : "Class.field");
+      s.words = {path(a[0]), cls, member};
+      s.words.insert(s.words.end(), a.begin() + 2, a.end());
       break;
     }
+    case StepKind::Trace: {
+      arity(a, 2, syn.usage);
+      s.words = {path(a[0]), a[1]};
+      bool transform = false;
+      for (const char* t : kTransformTraces) transform = transform || a[1] == t;
+      if (!transform)
+        classMember(a[1],
+                    "position, rotation, local-position, local-rotation or "
+                    "Class.field");
+      break;
+    }
+    case StepKind::Untrace:
+      if (!a.empty()) {
+        arity(a, 2, syn.usage);
+        s.words = {path(a[0]), a[1]};
+      }
+      break;
+    case StepKind::ExpectPosition:
+    case StepKind::ExpectRotation:
+    case StepKind::ExpectLocalPosition:
+    case StepKind::ExpectLocalRotation:
+      if (a.size() != 4 && a.size() != 5) throw LineError{std::string("expected: ") + syn.usage};
+      s.words = {path(a[0])};
+      s.vector = vec(a, 1);
+      if (a.size() == 5) s.tolerance = static_cast<float>(nonNegative(a[4], "a tolerance"));
+      break;
     case StepKind::SetPref:
       arity(a, 2, syn.usage);
-      number(a[1], "a number");
+      prefValue(s, a[1]);
       s.words = {a[0], a[1]};
       break;
     case StepKind::ClickAt:
       arity(a, 2, syn.usage);
-      s.number = static_cast<float>(number(a[0], "an x pixel"));
-      s.number2 = static_cast<float>(number(a[1], "a y pixel"));
+      s.number = floatNumber(a[0], "an x pixel");
+      s.number2 = floatNumber(a[1], "a y pixel");
       break;
     case StepKind::Slider:
       arity(a, 2, syn.usage);
       s.words = {path(a[0])};
-      s.number = static_cast<float>(number(a[1], "a slider value"));
+      s.number = floatNumber(a[1], "a slider value");
       break;
     case StepKind::Screen:
     case StepKind::Stop:
@@ -218,7 +316,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       break;
     case StepKind::ExpectPref:
       arity(a, 2, syn.usage);
-      number(a[1], "a number");
+      prefValue(s, a[1]);
       s.words = {a[0], a[1]};
       break;
     case StepKind::ExpectText:
@@ -232,7 +330,19 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
 
 std::int64_t stepFrame(const Step& step, double fps) {
   if (step.atEnd) return INT64_MAX;
-  return static_cast<std::int64_t>(std::ceil(step.seconds * fps - 1e-9)) + step.frames;
+  // The parser keeps times within kLatestSeconds and frames within 2^40; steps made in code
+  // saturate instead of overflowing, and never read as "at end".
+  const std::int64_t fromSeconds = saturatedInt64(std::ceil(step.seconds * fps - 1e-9));
+  const std::int64_t latest = INT64_MAX - 1;
+  if (step.frames > 0 && fromSeconds > latest - step.frames) return latest;
+  if (step.frames < 0 && fromSeconds < INT64_MIN - step.frames) return INT64_MIN;
+  return std::min(fromSeconds + step.frames, latest);
+}
+
+std::vector<std::string> expectationNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, syntax] : expectations()) names.push_back(name);
+  return names;
 }
 
 std::optional<Script> parseScript(const std::string& text, const std::string& file,
@@ -266,7 +376,7 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
           at = 3;
         } else if (w.size() >= 2) {
           cursorSeconds = nonNegative(w[1], "a time in seconds");
-          if (cursorSeconds > 1e9) throw LineError{"a time beyond 1e9 seconds"};
+          if (cursorSeconds > kLatestSeconds) throw LineError{"a time beyond 1e9 seconds"};
           cursorFrames = 0;
           at = 2;
         } else {
@@ -282,7 +392,7 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
           cursorFrames += frameCount(args[1]);
         } else if (args.size() == 1) {
           cursorSeconds += nonNegative(args[0], "a duration in seconds");
-          if (cursorSeconds > 1e9) throw LineError{"a time beyond 1e9 seconds"};
+          if (cursorSeconds > kLatestSeconds) throw LineError{"a time beyond 1e9 seconds"};
         } else {
           throw LineError{"expected: wait SECONDS or wait frames N"};
         }
@@ -298,12 +408,14 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
       s.frames = cursorFrames;
       s.atEnd = cursorAtEnd;
       if (name == "expect") {
+        const auto& table = expectations();
         if (args.empty())
-          throw LineError{"expected: expect active|inactive|log|scene|pref|text ..."};
-        auto it = expectations().find(args[0]);
-        if (it == expectations().end())
-          throw LineError{"unknown expectation \"" + args[0] +
-                          "\"; expected active, inactive, log, scene, pref or text"};
+          throw LineError{"expected: expect " + joined(expectationNames(), "|") + " ..."};
+        auto it = std::find_if(table.begin(), table.end(),
+                               [&](const auto& entry) { return entry.first == args[0]; });
+        if (it == table.end())
+          throw LineError{"unknown expectation \"" + args[0] + "\"; expected one of " +
+                          joined(expectationNames(), ", ")};
         readArguments(s, args[0], it->second, {args.begin() + 1, args.end()});
       } else {
         auto it = commands().find(name);
@@ -314,6 +426,8 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
       const double holdFor = s.duration;
       script.steps.push_back(s);
       if (hold && cursorAtEnd) throw LineError{"nothing can be held after the end of the run"};
+      if (hold && s.seconds + holdFor > kLatestSeconds)
+        throw LineError{"a hold that ends beyond 1e9 seconds"};
       if (hold) {
         Step up = s;
         up.kind = StepKind::Release;

@@ -8,6 +8,8 @@
 //   wait 2
 //   expect text /HUD/Count "3/5"
 //   accept-consent                (accepts the terms in the open consent dialog)
+//   trace /Guard AI.speedAmt      (a timeline line in every frame the value changes)
+//   expect field /Guard AI.curWayPoint /Route/Point2
 //
 // Times are seconds of unscaled run time (frames / fps), so a frozen game still reads its
 // script on time.
@@ -41,9 +43,14 @@ enum class StepKind {
   AcceptConsent,  // closes the consent dialog by accepting the terms
   Call,           // runs a registered operation of an object's component
   SetPref,        // writes a preference (a test presets the store)
+  SetField,       // sets a described field of an object's component
+  Trace,          // puts a value on the timeline whenever it changes
+  Untrace,        // stops one trace, or every trace
+  // Expectations from here on.
   ExpectActive,
   ExpectInactive,
   ExpectLog,
+  ExpectNoLog,  // no log line so far contains the text
   ExpectScene,
   ExpectPref,
   ExpectText,
@@ -51,7 +58,17 @@ enum class StepKind {
   ExpectMissing,       // no object at the path (destroyed, or never there)
   ExpectInteractable,  // a UI button or slider can be used
   ExpectLocked,        // a UI button or slider cannot be used
+  ExpectNoGui,         // no immediate-mode element of the last repaint shows the text
+  ExpectField,         // a described field or state entry holds a value
+  ExpectPosition,      // world position, within a tolerance
+  ExpectRotation,      // world rotation as Euler degrees, within a tolerance in degrees
+  ExpectLocalPosition,
+  ExpectLocalRotation,
 };
+
+// What `trace` follows besides fields: the object's transform.
+inline constexpr const char* kTransformTraces[] = {"position", "rotation", "local-position",
+                                                   "local-rotation"};
 
 struct Step {
   StepKind kind = StepKind::Press;
@@ -59,12 +76,17 @@ struct Step {
   std::string source;  // the line as written, for the timeline and failures
   double seconds = 0;  // when: seconds plus frames after the run starts
   std::int64_t frames = 0;
-  bool atEnd = false;              // "at end": once the run is over (quit or the last frame)
-  std::vector<std::string> words;  // names, paths and texts, in order
-  Vec3 vector;                     // teleport / move
-  float number = 0;                // axis, slider, click x; pref values stay text
-  float number2 = 0;               // click y
-  double duration = 0;             // hold
+  bool atEnd = false;  // "at end": once the run is over (quit or the last frame)
+  // Names, paths and texts, in order. "Class.member" is split in two; the words of values
+  // whose type only the run knows (call, set, expect field) stay as written.
+  std::vector<std::string> words;
+  Vec3 vector;           // teleport, move, expect position / rotation
+  float number = 0;      // axis, slider, click x, a float preference
+  float number2 = 0;     // click y
+  int integer = 0;       // an integer preference
+  bool isFloat = false;  // the preference value is a float
+  float tolerance = -1;  // expect position / rotation; negative: the default
+  double duration = 0;   // hold
 };
 
 struct Script {
@@ -84,5 +106,8 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
 
 // The frame before which a step runs: ceil(seconds × fps) + frames; INT64_MAX for "at end".
 std::int64_t stepFrame(const Step& step, double fps);
+
+// The expectations the parser knows, in the order docs/script-format.md lists them.
+std::vector<std::string> expectationNames();
 
 }  // namespace platform::script

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/script/value_text.h"
 
 namespace platform::script {
 
@@ -51,11 +52,223 @@ GameObject* ScriptPlayer::object(const std::string& path, std::string* found) co
 }
 
 namespace {
+
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+// Rotations match within this without a tolerance: enough for Euler angles printed by a
+// trace and read back, far below any turn a designer means.
+constexpr double kDefaultDegrees = 0.01;
+
+// Angle in degrees between two rotations, in double: a float acos loses everything below
+// about 0.05 degrees, which is more than a script's default tolerance.
+double degreesBetween(const Quat& a, const Quat& b) {
+  // The rotation taking a to b, conj(a) * b; its angle is 2 atan2(|xyz|, |w|).
+  const double ax = -a.x, ay = -a.y, az = -a.z, aw = a.w;
+  const double x = aw * b.x + ax * b.w + ay * b.z - az * b.y;
+  const double y = aw * b.y - ax * b.z + ay * b.w + az * b.x;
+  const double z = aw * b.z + ax * b.y - ay * b.x + az * b.w;
+  const double w = aw * b.w - ax * b.x - ay * b.y - az * b.z;
+  return 2 * std::atan2(std::sqrt(x * x + y * y + z * z), std::fabs(w)) * 180 /
+         3.14159265358979323846;
+}
+
+bool isTransform(const std::string& what) {
+  for (const char* t : kTransformTraces)
+    if (what == t) return true;
+  return false;
+}
+
 }  // namespace
 
-bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string&)>& say,
-                       std::string* found) {
+bool ScriptPlayer::member(const Step& s, bool stateToo, Component** component,
+                          const FieldInfo** field, std::string* found) const {
+  const ClassInfo* cls = engine_.registry().find(s.words[1]);
+  if (!cls) return *found = "no class " + s.words[1], false;
+  *field = stateToo ? cls->readable(s.words[2]) : cls->field(s.words[2]);
+  if (!*field) {
+    if (!stateToo && cls->readable(s.words[2]))
+      return *found = s.words[1] + "." + s.words[2] + " is read-only state", false;
+    return *found =
+               s.words[1] + " has no " + (stateToo ? "field or state " : "field ") + s.words[2],
+           false;
+  }
+  GameObject* o = object(s.words[0], found);
+  if (!o) return false;
+  *component = o->getComponent(s.words[1]);
+  if (!*component) return *found = o->path() + " has no " + s.words[1], false;
+  return true;
+}
+
+bool ScriptPlayer::call(const Step& s, std::string* found) {
+  GameObject* o = object(s.words[0], found);
+  if (!o) return false;
+  Component* c = o->getComponent(s.words[1]);
+  if (!c) return *found = o->path() + " has no " + s.words[1], false;
+  const OpInfo* op = c->classInfo() ? c->classInfo()->op(s.words[2]) : nullptr;
+  if (!op) return *found = s.words[1] + " has no operation " + s.words[2], false;
+  // Each parameter takes as many words as its kind needs: three for a vector.
+  const std::vector<std::string> words(s.words.begin() + 3, s.words.end());
+  const std::string takes = s.words[1] + "." + s.words[2] + " takes " + opSignature(*op);
+  ValueList args;
+  std::size_t at = 0;
+  for (const ArgKind kind : op->params) {
+    static const TypeInfo& vector = builtinType(TypeKind::Vec3);
+    static const TypeInfo& boolean = builtinType(TypeKind::Bool);
+    static const TypeInfo& integer = builtinType(TypeKind::Int);
+    static const TypeInfo& number = builtinType(TypeKind::Float);
+    static const TypeInfo& text = builtinType(TypeKind::String);
+    const TypeInfo& type = kind == ArgKind::Vec3    ? vector
+                           : kind == ArgKind::Bool  ? boolean
+                           : kind == ArgKind::Int   ? integer
+                           : kind == ArgKind::Float ? number
+                                                    : text;
+    const std::size_t n = valueWords(type);
+    if (at + n > words.size()) return *found = takes + ": too few arguments", false;
+    Value v;
+    std::string why;
+    // A bool argument may also be written 1 or 0, as level bindings write it.
+    const std::string& w = words[at];
+    if (kind == ArgKind::Bool && (w == "1" || w == "0")) {
+      v = Value(w == "1");
+    } else if (!readValue(type,
+                          {words.begin() + static_cast<std::ptrdiff_t>(at),
+                           words.begin() + static_cast<std::ptrdiff_t>(at + n)},
+                          engine_, v, &why)) {
+      return *found = takes + ": " + why, false;
+    }
+    if (kind == ArgKind::Float) v = Value(v.asNumber());
+    args.push_back(std::move(v));
+    at += n;
+  }
+  if (at != words.size()) return *found = takes + ": too many arguments", false;
+  std::string error;
+  if (!engine_.registry().invokeWithArguments(*c, s.words[2], args, &error))
+    return *found = error, false;
+  return true;
+}
+
+bool ScriptPlayer::setField(const Step& s, std::string* found) {
+  Component* c = nullptr;
+  const FieldInfo* f = nullptr;
+  if (!member(s, false, &c, &f, found)) return false;
+  Value v;
+  std::string why;
+  if (!readValue(*f->type, {s.words.begin() + 3, s.words.end()}, engine_, v, &why))
+    return *found = s.words[1] + "." + s.words[2] + ": " + why, false;
+  f->set(c, v);
+  return true;
+}
+
+bool ScriptPlayer::expectField(const Step& s, std::string* found) {
+  Component* c = nullptr;
+  const FieldInfo* f = nullptr;
+  if (!member(s, true, &c, &f, found)) return false;
+  const TypeInfo& type = *f->type;
+  std::vector<std::string> words(s.words.begin() + 3, s.words.end());
+  const Value actual = f->get(static_cast<const Component*>(c));
+  const bool numeric = type.kind == TypeKind::Int || type.kind == TypeKind::Float ||
+                       type.kind == TypeKind::Vec3 || type.kind == TypeKind::Color;
+  float tolerance = -1;
+  if (numeric && words.size() == valueWords(type) + 1) {
+    if (!readFloat(words.back(), tolerance) || tolerance < 0)
+      return *found = "a tolerance of zero or more, not " + words.back(), false;
+    words.pop_back();
+  }
+  const std::string name = s.words[1] + "." + s.words[2];
+  if (type.kind == TypeKind::Array || type.kind == TypeKind::Record ||
+      type.kind == TypeKind::Event) {
+    // Compared as printed: one word holding the printed form.
+    if (words.size() != 1) return *found = name + " is compared as one printed word", false;
+    if (valueText(type, actual) == words[0]) return true;
+    return *found = valueText(type, actual), false;
+  }
+  Value expected;
+  std::string why;
+  if (!readValue(type, words, engine_, expected, &why)) return *found = name + ": " + why, false;
+  if (valuesMatch(type, actual, expected, tolerance)) return true;
+  *found = valueText(type, actual);
+  return false;
+}
+
+bool ScriptPlayer::expectTransform(const Step& s, std::string* found) {
+  GameObject* o = object(s.words[0], found);
+  if (!o) return false;
+  const bool local =
+      s.kind == StepKind::ExpectLocalPosition || s.kind == StepKind::ExpectLocalRotation;
+  if (s.kind == StepKind::ExpectPosition || s.kind == StepKind::ExpectLocalPosition) {
+    const Vec3 p = local ? o->localPosition() : o->position();
+    const double tolerance = s.tolerance < 0 ? defaultTolerance(length(s.vector)) : s.tolerance;
+    if (distance(p, s.vector) <= tolerance) return true;
+    *found = vectorText(p);
+    return false;
+  }
+  const Quat q = local ? o->localRotation() : o->rotation();
+  // Compared as rotations: Euler angles that differ by whole turns, or that reach the same
+  // orientation another way, are the same.
+  const double off = degreesBetween(q, Quat::euler(s.vector));
+  if (off <= (s.tolerance < 0 ? kDefaultDegrees : s.tolerance)) return true;
+  char away[32];
+  std::snprintf(away, sizeof away, " (%.3g degrees away)", off);
+  *found = vectorText(q.eulerAngles()) + away;
+  return false;
+}
+
+std::string ScriptPlayer::traceText(const Trace& t) const {
+  const GameObject* o = engine_.findPath(t.path);
+  if (!o) return "(no object)";
+  if (t.what == "position") return vectorText(o->position());
+  if (t.what == "local-position") return vectorText(o->localPosition());
+  if (t.what == "rotation") return vectorText(o->eulerAngles());
+  if (t.what == "local-rotation") return vectorText(o->localRotation().eulerAngles());
+  const auto dot = t.what.find('.');
+  const std::string cls = t.what.substr(0, dot);
+  const Component* c = o->getComponent(cls);
+  if (!c || !c->classInfo()) return "(no " + cls + ")";
+  const FieldInfo* f = c->classInfo()->readable(t.what.substr(dot + 1));
+  return f ? valueText(*f->type, f->get(c)) : "(no " + t.what + ")";
+}
+
+bool ScriptPlayer::startTrace(const Step& s, const Say& say, std::string* found) {
+  const std::string& what = s.words[1];
+  if (!isTransform(what)) {
+    const auto dot = what.find('.');
+    const ClassInfo* cls = engine_.registry().find(what.substr(0, dot));
+    if (!cls) return *found = "no class " + what.substr(0, dot), false;
+    if (!cls->readable(what.substr(dot + 1)))
+      return *found = cls->name + " has no field or state " + what.substr(dot + 1), false;
+  }
+  for (const Trace& t : traces_)
+    if (t.path == s.words[0] && t.what == what) return true;
+  Trace t{s.words[0], what, {}};
+  t.last = traceText(t);
+  say("trace " + t.path + " " + t.what + " " + t.last);
+  traces_.push_back(std::move(t));
+  return true;
+}
+
+bool ScriptPlayer::stopTrace(const Step& s, std::string* found) {
+  if (s.words.empty()) {
+    traces_.clear();
+    return true;
+  }
+  const auto it = std::find_if(traces_.begin(), traces_.end(), [&](const Trace& t) {
+    return t.path == s.words[0] && t.what == s.words[1];
+  });
+  if (it == traces_.end()) return *found = "no trace of " + s.words[0] + " " + s.words[1], false;
+  traces_.erase(it);
+  return true;
+}
+
+void ScriptPlayer::reportTraces(const Say& say) {
+  for (Trace& t : traces_) {
+    std::string now = traceText(t);
+    if (now == t.last) continue;
+    t.last = std::move(now);
+    say("trace " + t.path + " " + t.what + " " + t.last);
+  }
+}
+
+bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
   const auto& w = s.words;
   switch (s.kind) {
     case StepKind::Press:
@@ -113,24 +326,37 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
     case StepKind::AcceptConsent:
       if (!hooks_.acceptConsent) return *found = "this run has no consent dialog", false;
       return hooks_.acceptConsent(found);
-    case StepKind::Call: {
-      GameObject* o = object(w[0], found);
-      if (!o) return false;
-      Component* c = o->getComponent(w[1]);
-      if (!c) return *found = o->path() + " has no " + w[1], false;
-      if (!c->classInfo() || !c->classInfo()->op(w[2]))
-        return *found = w[1] + " has no operation " + w[2], false;
-      // The argument reaches the operation as a level file's binding argument would.
-      EditorEvent call;
-      call.add(EventBinding{o->ref(), w[1], w[2], w.size() > 3 ? w[3] : "", w.size() > 3});
-      call.invoke();
+    case StepKind::Call:
+      return call(s, found);
+    case StepKind::SetPref:
+      if (s.isFloat)
+        engine_.prefs().setFloat(w[0], s.number);
+      else
+        engine_.prefs().setInt(w[0], s.integer);
+      return true;
+    case StepKind::SetField:
+      return setField(s, found);
+    case StepKind::Trace:
+      return startTrace(s, say, found);
+    case StepKind::Untrace:
+      return stopTrace(s, found);
+    case StepKind::ExpectField:
+      return expectField(s, found);
+    case StepKind::ExpectPosition:
+    case StepKind::ExpectRotation:
+    case StepKind::ExpectLocalPosition:
+    case StepKind::ExpectLocalRotation:
+      return expectTransform(s, found);
+    case StepKind::ExpectNoGui: {
+      if (!hooks_.guiTexts) return *found = "this run has no GUI", false;
+      for (const auto& t : hooks_.guiTexts())
+        if (t.find(w[0]) != std::string::npos) return *found = "GUI text " + inQuotes(t), false;
       return true;
     }
-    case StepKind::SetPref:
-      if (w[1].find_first_of(".eE") != std::string::npos)
-        engine_.prefs().setFloat(w[0], static_cast<float>(std::strtod(w[1].c_str(), nullptr)));
-      else
-        engine_.prefs().setInt(w[0], static_cast<int>(std::strtol(w[1].c_str(), nullptr, 10)));
+    case StepKind::ExpectNoLog:
+      for (const auto& l : engine_.log().lines())
+        if (l.text.find(w[0]) != std::string::npos)
+          return *found = "log line " + inQuotes(l.text), false;
       return true;
     case StepKind::ExpectGui: {
       if (!hooks_.guiTexts) return *found = "this run has no GUI", false;
@@ -181,9 +407,8 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
     case StepKind::ExpectPref: {
       const std::string& key = w[0];
       if (!engine_.prefs().hasKey(key)) return *found = "no value under " + inQuotes(key), false;
-      const double want = std::strtod(w[1].c_str(), nullptr);
-      const bool isFloat = w[1].find_first_of(".eE") != std::string::npos;
-      if (isFloat) {
+      if (s.isFloat) {
+        const double want = s.number;
         const float got = engine_.prefs().getFloat(key, NAN);
         if (std::fabs(static_cast<double>(got) - want) <= 1e-6 * std::max(1.0, std::fabs(want)))
           return true;
@@ -191,11 +416,12 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
                                  : "the float " + std::to_string(got);
         return false;
       }
-      constexpr int kMissing = -2147483647 - 1;
-      const int got = engine_.prefs().getInt(key, kMissing);
-      if (got != kMissing && static_cast<double>(got) == want) return true;
-      *found = got == kMissing ? "a float " + std::to_string(engine_.prefs().getFloat(key, 0))
-                               : "the integer " + std::to_string(got);
+      // A key holding a float reads as whichever default is given; an integer does not.
+      const int got = engine_.prefs().getInt(key, 0);
+      if (got != engine_.prefs().getInt(key, 1))
+        return *found = "a float " + std::to_string(engine_.prefs().getFloat(key, 0)), false;
+      if (got == s.integer) return true;
+      *found = "the integer " + std::to_string(got);
       return false;
     }
     case StepKind::ExpectText: {
@@ -210,13 +436,14 @@ bool ScriptPlayer::run(const Step& s, const std::function<void(const std::string
   return true;
 }
 
-ScriptPlayer::Outcome ScriptPlayer::finish(const std::function<void(const std::string&)>& say) {
+ScriptPlayer::Outcome ScriptPlayer::finish(const Say& say) {
   while (next_ < order_.size() && !script_.steps[order_[next_]].atEnd) ++next_;
   return beforeFrame(INT64_MAX, say);
 }
 
-ScriptPlayer::Outcome ScriptPlayer::beforeFrame(
-    std::int64_t framesRun, const std::function<void(const std::string&)>& say) {
+ScriptPlayer::Outcome ScriptPlayer::beforeFrame(std::int64_t framesRun, const Say& say) {
+  // What the frame just run changed comes first, stamped with that frame.
+  reportTraces(say);
   while (next_ < order_.size()) {
     const Step& s = script_.steps[order_[next_]];
     if (stepFrame(s, fps_) > framesRun || (s.atEnd && framesRun != INT64_MAX)) break;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/script/input_script.h"
@@ -38,13 +39,15 @@ class ScriptPlayer {
   ScriptPlayer(Engine& engine, Script script, double fps, ScreenHooks hooks = {});
 
   enum class Outcome { Continue, Stop, Failed };
+  using Say = std::function<void(const std::string&)>;
   // Carries out every step due before the next frame, given how many frames have run.
-  Outcome beforeFrame(std::int64_t framesRun, const std::function<void(const std::string&)>& say);
+  // Traced values that the frame just run changed are said first.
+  Outcome beforeFrame(std::int64_t framesRun, const Say& say);
 
   // "file:line: expect ...: expected X, found Y"
   const std::string& failure() const { return failure_; }
   // The run is over: carries out the "at end" steps.
-  Outcome finish(const std::function<void(const std::string&)>& say);
+  Outcome finish(const Say& say);
   // Expectations the run ended before reaching (not counting "at end" ones).
   std::size_t expectationsLeft() const;
   // The frame before which the last timed step runs.
@@ -52,8 +55,29 @@ class ScriptPlayer {
   bool hasEndSteps() const;
 
  private:
-  bool run(const Step& s, const std::function<void(const std::string&)>& say, std::string* found);
+  // A value followed on the timeline: the object's path, what ("position", "AI.speedAmt")
+  // and the text last printed.
+  struct Trace {
+    std::string path;
+    std::string what;
+    std::string last;
+  };
+
+  bool run(const Step& s, const Say& say, std::string* found);
+  bool call(const Step& s, std::string* found);
+  bool setField(const Step& s, std::string* found);
+  bool expectField(const Step& s, std::string* found);
+  bool expectTransform(const Step& s, std::string* found);
+  bool startTrace(const Step& s, const Say& say, std::string* found);
+  bool stopTrace(const Step& s, std::string* found);
+  // One line for each traced value that changed since it was last printed.
+  void reportTraces(const Say& say);
+  std::string traceText(const Trace& t) const;
   GameObject* object(const std::string& path, std::string* found) const;
+  // The component of the registered class on the object and its described field (or, when
+  // `stateToo`, state entry); false with what was found instead.
+  bool member(const Step& s, bool stateToo, Component** component, const FieldInfo** field,
+              std::string* found) const;
 
   Engine& engine_;
   Script script_;
@@ -63,6 +87,7 @@ class ScriptPlayer {
   std::vector<std::size_t> order_;  // steps by frame, then line order
   std::size_t next_ = 0;
   std::string failure_;
+  std::vector<Trace> traces_;
 };
 
 }  // namespace platform::script

@@ -51,6 +51,31 @@ TEST(Animator, TriggerMovesTheMachineOnceAndIsConsumedByTheTransition) {
   EXPECT_EQ(r.animator->currentStateName(), "Gone");
 }
 
+TEST(Animator, IntegerChangesAndTriggersThatFireReachTheEngineObserver) {
+  FadeRig r;
+  r.animator->parameters.push_back(parameter("AnimState", Type::Int, 0));
+  r.animator->parameters.push_back(parameter("Blend", Type::Float, 0));
+  std::vector<std::string> seen;
+  r.engine.observer().animatorInteger = [&](const GameObject& o, std::string_view n, int v) {
+    seen.push_back(o.path() + " " + std::string(n) + " = " + std::to_string(v));
+  };
+  r.engine.observer().animatorTrigger = [&](const GameObject& o, std::string_view n) {
+    seen.push_back(o.path() + " trigger " + std::string(n));
+  };
+  r.animator->setInteger("AnimState", 0);  // the value it has: nothing to tell
+  r.animator->setInteger("AnimState", 2);
+  r.animator->setInteger("AnimState", 2);
+  r.animator->setInteger("AnimState", 1);
+  r.animator->setFloat("Blend", 0.5f);
+  r.animator->setInteger("Missing", 3);
+  r.animator->setTrigger("FadeOut");
+  r.animator->setTrigger("FadeOut");  // still waiting to be consumed
+  r.frames(1);                        // Idle -> Fade consumes it
+  r.animator->setTrigger("FadeOut");
+  EXPECT_EQ(seen, (std::vector<std::string>{"/Model AnimState = 2", "/Model AnimState = 1",
+                                            "/Model trigger FadeOut", "/Model trigger FadeOut"}));
+}
+
 TEST(Animator, ResetTriggerWithdrawsItBeforeTheNextFrame) {
   FadeRig r;
   r.animator->setTrigger("FadeOut");

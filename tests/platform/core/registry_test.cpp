@@ -37,6 +37,10 @@ class Door : public Component {
   void setSpeed(float s) { speed = s; }
   void lock(bool b) { locked = b; }
   void count(int n) { calls.push_back("count " + std::to_string(n)); }
+  void place(Vec3 at, bool fast) {
+    calls.push_back("place " + std::to_string(at.z) + (fast ? " fast" : " slow"));
+  }
+  int openings() const { return opened * 10; }
 
   static void describe(ClassBuilder<Door>& c) {
     c.field("speed", &Door::speed)
@@ -50,7 +54,10 @@ class Door : public Component {
         .op("Say", &Door::say)
         .op("SetSpeed", &Door::setSpeed)
         .op("Lock", &Door::lock)
-        .op("Count", &Door::count);
+        .state("opened", &Door::opened)
+        .state("openings", &Door::openings)
+        .op("Count", &Door::count)
+        .op("Place", &Door::place);
   }
 };
 
@@ -124,6 +131,70 @@ TEST(Registry, OperationsRunByNameAndRefuseWhatTheyCannotTake) {
   EXPECT_EQ(r.create("NoSuchClass", &error), nullptr);
   EXPECT_NE(error.find("NoSuchClass"), std::string::npos);
   EXPECT_NE(r.create(info.name, &error), nullptr);
+}
+
+TEST(Registry, InternalStateIsReadableButNeitherAFieldNorSettable) {
+  const ClassInfo& info = doorClass();
+  EXPECT_EQ(info.field("opened"), nullptr) << "level files cannot set it";
+  const FieldInfo* opened = info.readable("opened");
+  const FieldInfo* openings = info.readable("openings");
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(openings, nullptr);
+  EXPECT_EQ(info.readable("speed"), info.field("speed")) << "fields are readable too";
+  EXPECT_FALSE(opened->set);
+  EXPECT_EQ(opened->type->kind, TypeKind::Int);
+  Door d;
+  d.open();
+  d.open();
+  EXPECT_EQ(opened->get(static_cast<const Component*>(&d)).asInt(), 2);
+  EXPECT_EQ(openings->get(static_cast<const Component*>(&d)).asInt(), 20) << "from the getter";
+}
+
+TEST(Registry, OperationsTakeSeveralArgumentsOfTheirKindsAndBindingsPassOneAtMost) {
+  const ClassInfo& info = doorClass();
+  const OpInfo* place = info.op("Place");
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->params, (std::vector<ArgKind>{ArgKind::Vec3, ArgKind::Bool}));
+  EXPECT_EQ(opSignature(*place), "(vector3, bool)");
+  EXPECT_FALSE(place->takesAtMostOneArgument());
+  EXPECT_EQ(opSignature(*info.op("Open")), "()");
+
+  Engine e;
+  GameObject& o = e.createObject("D");
+  auto* d = o.addComponent<Door>();
+  const ClassRegistry& r = ClassRegistry::instance();
+  struct Case {
+    const char* name;
+    const char* op;
+    ValueList args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"vector and bool", "Place", {Value(Vec3{0, 0, 4}), Value(true)}, true},
+      {"swapped", "Place", {Value(true), Value(Vec3{0, 0, 4})}, false},
+      {"one missing", "Place", {Value(Vec3{0, 0, 4})}, false},
+      {"one too many", "Place", {Value(Vec3{}), Value(false), Value(1)}, false},
+      {"an int that fits", "Count", {Value(-2147483647 - 1)}, true},
+      {"an int beyond 32 bits", "Count", {Value(std::int64_t{1} << 32)}, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(r.invokeWithArguments(*d, c.op, c.args, &error), c.ok) << c.name;
+    EXPECT_EQ(error.empty(), c.ok) << c.name << ": " << error;
+  }
+  EXPECT_EQ(d->calls, (std::vector<std::string>{"place 4.000000 fast", "count -2147483648"}));
+  std::string error;
+  EXPECT_FALSE(r.invoke(*d, "Place", Value(true), &error));
+  EXPECT_EQ(error, "operation 'RegistryTestDoor.Place' takes (vector3, bool), given true");
+
+  // A binding cannot feed two parameters: it is skipped with a log line; a message skips it.
+  EditorEvent ev;
+  ev.add({o.ref(), "RegistryTestDoor", "Place", "1", true});
+  EXPECT_EQ(ev.invoke(), 0);
+  ASSERT_FALSE(e.log().lines().empty());
+  EXPECT_NE(e.log().lines().back().text.find("takes (vector3, bool)"), std::string::npos);
+  EXPECT_EQ(e.sendMessage(o, "Place"), 0);
+  EXPECT_EQ(d->calls.size(), 2u);
 }
 
 TEST(Registry, EditorEventsRunBindingsInOrderAndSkipWhatIsGone) {

@@ -26,7 +26,10 @@ TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
           {"target": "/Good", "class": "Target", "operation": "Ping"},
           {"target": "/Target", "class": "Target", "operation": "Pong"},
           {"target": "/Target", "class": "Target", "operation": "SetCount", "argument": "many"},
-          {"target": "/Target", "class": "Target", "operation": "Ping", "argument": 3}]}}]},
+          {"target": "/Target", "class": "Target", "operation": "Ping", "argument": 3},
+          {"target": "/Target", "class": "Target", "operation": "MoveTo", "argument": "1 2 3"},
+          {"target": "/Target", "class": "Target", "operation": "Aim", "argument": "1 2"},
+          {"target": "/Target", "class": "Target", "operation": "Aim", "argument": "1 2 3"}]}}]},
       {"name": "Target", "components": [{"class": "Target"}]}
     ]})");
   content.scene("second", R"({"objects": []})");
@@ -55,6 +58,10 @@ TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
       "/scenes/main.json: /Bad: Everything.onUse binding 3 passes \"3\" to Target.Ping which takes "
       "no "
       "argument",
+      "/scenes/main.json: /Bad: Everything.onUse binding 4 calls Target.MoveTo which takes "
+      "(vector3, bool); a binding passes one argument at most",
+      "/scenes/main.json: /Bad: Everything.onUse binding 5 passes \"1 2\" to Target.Aim which "
+      "takes a vector3 argument",
   };
   EXPECT_EQ(lines, expected);
 }

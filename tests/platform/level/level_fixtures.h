@@ -30,8 +30,14 @@ class Target : public platform::Component {
   int count = 0;
   void Ping() { ++pings; }
   void SetCount(int n) { count = n; }
+  void Aim(platform::Vec3) {}
+  void MoveTo(platform::Vec3, bool) {}
   static void describe(platform::ClassBuilder<Target>& c) {
-    c.field("count", &Target::count).op("Ping", &Target::Ping).op("SetCount", &Target::SetCount);
+    c.field("count", &Target::count)
+        .op("Ping", &Target::Ping)
+        .op("SetCount", &Target::SetCount)
+        .op("Aim", &Target::Aim)
+        .op("MoveTo", &Target::MoveTo);
   }
 };
 

@@ -68,20 +68,65 @@ TEST_P(InputScriptRefuses, WithLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptRefuses,
-    testing::Values(BadLine{"UnknownCommand", "press Use\njump\n", 2, "unknown command \"jump\""},
-                    BadLine{"MissingArgument", "hold Use\n", 1, "expected: hold BUTTON SECONDS"},
-                    BadLine{"NegativeTime", "at -1 press Use\n", 1, "zero or more"},
-                    BadLine{"NotANumber", "at soon press Use\n", 1, "a time in seconds"},
-                    BadLine{"InfiniteTime", "at inf press Use\n", 1, "a time in seconds"},
-                    BadLine{"NoCommandAfterTime", "at 2\n", 1, "a command after the time"},
-                    BadLine{"PathWithoutSlash", "activate Door\n", 1, "an object path"},
-                    BadLine{"UnclosedQuote", "expect log \"never\n", 1, "not closed"},
-                    BadLine{"UnknownExpectation", "expect happy /A\n", 1, "unknown expectation"},
-                    BadLine{"PrefValueNotANumber", "expect pref Key lots\n", 1, "a number"},
-                    BadLine{"WaitAfterEnd", "at end wait 1\n", 1, "after the end"},
-                    BadLine{"BadFrame", "at frame -3 tap P\n", 1, "a frame number"},
-                    BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"}),
+    testing::Values(
+        BadLine{"UnknownCommand", "press Use\njump\n", 2, "unknown command \"jump\""},
+        BadLine{"MissingArgument", "hold Use\n", 1, "expected: hold BUTTON SECONDS"},
+        BadLine{"NegativeTime", "at -1 press Use\n", 1, "zero or more"},
+        BadLine{"NotANumber", "at soon press Use\n", 1, "a time in seconds"},
+        BadLine{"InfiniteTime", "at inf press Use\n", 1, "a time in seconds"},
+        BadLine{"NoCommandAfterTime", "at 2\n", 1, "a command after the time"},
+        BadLine{"PathWithoutSlash", "activate Door\n", 1, "an object path"},
+        BadLine{"UnclosedQuote", "expect log \"never\n", 1, "not closed"},
+        BadLine{"UnknownExpectation", "expect happy /A\n", 1, "unknown expectation"},
+        BadLine{"PrefValueNotANumber", "expect pref Key lots\n", 1, "a number"},
+        BadLine{"WaitAfterEnd", "at end wait 1\n", 1, "after the end"},
+        BadLine{"BadFrame", "at frame -3 tap P\n", 1, "a frame number"},
+        BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"},
+        // A release due 6.7e82 s on: a frame number no integer can hold.
+        BadLine{"HoldBeyondTheLatestTime", "hold Use 6.7e82\n", 1, "beyond 1e9"},
+        BadLine{"HoldEndingPastTheLatestTime", "at 999999999.5 hold Use 1\n", 1, "beyond 1e9"},
+        BadLine{"PrefIntegerBeyond32Bits", "pref level 2147483648\n", 1,
+                "an integer that fits 32 bits"},
+        BadLine{"PrefIntegerBelow32Bits", "pref level -2147483649\n", 1,
+                "an integer that fits 32 bits"},
+        BadLine{"PrefFloatBeyondTheFloatRange", "pref MusicVolume 1e39\n", 1, "float range"},
+        BadLine{"ExpectedPrefBeyond32Bits", "expect pref level 4294967297\n", 1, "fits 32 bits"},
+        BadLine{"TeleportBeyondTheFloatRange", "teleport /A 1e39 0 0\n", 1, "float range"},
+        BadLine{"TraceOfNothingKnown", "trace /A speed\n", 1, "Class.field"},
+        BadLine{"SetWithoutValue", "set /A Guard.walkSpeed\n", 1,
+                "expected: set /PATH Class.field VALUE"},
+        BadLine{"PositionWithTwoNumbers", "expect position /A 1 2\n", 1,
+                "expected: expect position /PATH X Y Z [TOLERANCE]"},
+        BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputScript, TheUnknownExpectationMessageNamesEveryKind) {
+  ScriptError error;
+  EXPECT_FALSE(parseScript("expect happy /A\n", "t.txt", &error));
+  // The kinds docs/script-format.md lists.
+  for (const char* kind : {"active", "inactive", "log", "no-log", "scene", "pref", "text", "gui",
+                           "no-gui", "missing", "interactable", "locked", "field", "position",
+                           "rotation", "local-position", "local-rotation"}) {
+    EXPECT_NE(error.message.find(std::string(" ") + kind +
+                                 (std::string(kind) == "local-rotation" ? "" : ",")),
+              std::string::npos)
+        << kind << " missing from: " << error.message;
+  }
+}
+
+TEST(InputScript, StepFramesSaturateInsteadOfOverflowing) {
+  Step far;
+  far.seconds = 1e300;
+  EXPECT_EQ(stepFrame(far, 60), INT64_MAX - 1) << "later than anything, never \"at end\"";
+  Step late;
+  late.seconds = 1;
+  late.frames = INT64_MAX - 10;
+  EXPECT_EQ(stepFrame(late, 60), INT64_MAX - 1);
+  Step soon;
+  soon.seconds = 0.5;
+  soon.frames = 3;
+  EXPECT_EQ(stepFrame(soon, 60), 33);
+}
 
 namespace {
 
@@ -248,4 +293,289 @@ TEST(ScriptPlayer, CallsOperationsPresetsTheStoreAndChecksWhatIsGoneAndWhatIsSho
     EXPECT_EQ(r.player->beforeFrame(1, say), ScriptPlayer::Outcome::Failed) << text;
     EXPECT_EQ(r.player->failure(), failure);
   }
+}
+
+namespace {
+
+enum class Pace { Walk, Run };
+
+}  // namespace
+
+template <>
+struct platform::EnumNames<Pace> {
+  static constexpr const char* kName = "Pace";
+  static constexpr const char* names[] = {"Walk", "Run"};
+};
+
+namespace {
+
+// A stand-in for a character with fields, internal state and a two-argument order.
+class Guard : public Component {
+ public:
+  float walkSpeed = 1.5f;
+  Vec3 post;
+  Pace pace = Pace::Walk;
+  ObjectRef watched;
+  std::string greeting = "Halt";
+  Color badge;
+
+  static void describe(ClassBuilder<Guard>& c) {
+    c.field("walkSpeed", &Guard::walkSpeed)
+        .field("post", &Guard::post)
+        .field("pace", &Guard::pace)
+        .field("watched", &Guard::watched)
+        .field("greeting", &Guard::greeting)
+        .field("badge", &Guard::badge)
+        .state("curWayPoint", &Guard::curWayPoint_)
+        .state("ordered", &Guard::ordered)
+        .op("GoToPosition", &Guard::GoToPosition)
+        .op("Greet", &Guard::Greet);
+  }
+  void GoToPosition(Vec3 position, bool runToPos) {
+    post = position;
+    pace = runToPos ? Pace::Run : Pace::Walk;
+    ++curWayPoint_;
+  }
+  void Greet(const std::string& text, int times) {
+    greeting.clear();
+    for (int i = 0; i < times; ++i) greeting += text;
+  }
+  bool ordered() const { return curWayPoint_ > 0; }
+
+ private:
+  int curWayPoint_ = 0;
+};
+
+// Moves one metre along x in each of its first four frames; its speed doubles in frame 2.
+class Mover : public Component {
+ public:
+  float speed = 1;
+  static void describe(ClassBuilder<Mover>& c) { c.field("speed", &Mover::speed); }
+  void update() override {
+    const auto frame = engine().time().frameCount;
+    if (frame <= 4) gameObject().translate({1, 0, 0});
+    if (frame == 2) speed = 2;
+  }
+};
+
+struct FieldRun : ScriptRun {
+  static EngineConfig config(ClassRegistry& registry) {
+    registry.add<Guard>("Guard");
+    registry.add<Mover>("Mover");
+    EngineConfig c;
+    c.registry = &registry;
+    return c;
+  }
+  explicit FieldRun(ClassRegistry& registry) : ScriptRun{Engine(config(registry)), {}, {}} {
+    GameObject& guard = engine.createObject("Guard");
+    guard.addComponent(registry.create("Guard", nullptr));
+    engine.createObject("Door");
+    GameObject& parent = engine.createObject("Parent");
+    parent.setPosition({1, 0, 0});
+    parent.setEulerAngles({0, 90, 0});
+    GameObject& child = engine.createObject("Child", &parent);
+    child.setLocalPosition({0, 0, 2});
+    child.setLocalEulerAngles({0, 0, 30});
+  }
+};
+
+}  // namespace
+
+TEST(ScriptPlayer, FieldsAreSetAndCheckedAndOperationsTakeSeveralAndVectorArguments) {
+  ClassRegistry registry;
+  FieldRun r(registry);
+  const auto outcome = r.play(
+      "expect field /Guard Guard.walkSpeed 1.5\n"
+      "expect field /Guard Guard.curWayPoint 0\n"
+      "expect field /Guard Guard.ordered false\n"
+      "set /Guard Guard.walkSpeed 2.25\n"
+      "set /Guard Guard.post 1 2 3\n"
+      "set /Guard Guard.watched /Door\n"
+      "set /Guard Guard.badge 1 0.5 0 1\n"
+      "expect field /Guard Guard.walkSpeed 2.25\n"
+      "expect field /Guard Guard.post 1 2 3\n"
+      "expect field /Guard Guard.post 1 2 3.05 0.1\n"
+      "expect field /Guard Guard.watched /Door\n"
+      "expect field /Guard Guard.badge 1 0.5 0 1\n"
+      "call /Guard Guard.GoToPosition 4 0 -2 true\n"
+      "call /Guard Guard.Greet \"Stop! \" 2\n"
+      "expect field /Guard Guard.post 4 0 -2\n"
+      "expect field /Guard Guard.pace Run\n"
+      "expect field /Guard Guard.curWayPoint 1\n"
+      "expect field /Guard Guard.ordered true\n"
+      "expect field /Guard Guard.greeting \"Stop! Stop! \"\n"
+      "set /Guard Guard.watched none\n"
+      "set /Guard Guard.pace Walk\n"
+      "at frame 1 expect field /Guard Guard.watched none\n"
+      "expect field /Guard Guard.pace Walk\n",
+      3);
+  EXPECT_EQ(outcome, ScriptPlayer::Outcome::Continue) << r.player->failure();
+
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {"set /Guard Guard.curWayPoint 2\n",
+       "t.txt:1: set /Guard Guard.curWayPoint 2: found Guard.curWayPoint is read-only state"},
+      {"expect field /Guard Guard.walkSpeed 1.25\n",
+       "t.txt:1: expect field /Guard Guard.walkSpeed 1.25: found 1.5"},
+      {"expect field /Guard Guard.post 0 0 0.5 0.1\n",
+       "t.txt:1: expect field /Guard Guard.post 0 0 0.5 0.1: found 0 0 0"},
+      {"expect field /Guard Guard.greeting Stop\n",
+       "t.txt:1: expect field /Guard Guard.greeting Stop: found \"Halt\""},
+      {"set /Guard Guard.pace Fly\n",
+       "t.txt:1: set /Guard Guard.pace Fly: found Guard.pace: expected one of Walk, Run, found "
+       "Fly"},
+      {"set /Guard Guard.walkSpeed 1e39\n",
+       "t.txt:1: set /Guard Guard.walkSpeed 1e39: found Guard.walkSpeed: expected a number in the "
+       "float range, found 1e39"},
+      {"set /Guard Guard.post 1 2\n",
+       "t.txt:1: set /Guard Guard.post 1 2: found Guard.post: a vector3 takes 3 word(s), given 2"},
+      {"set /Guard Guard.watched /Nowhere\n",
+       "t.txt:1: set /Guard Guard.watched /Nowhere: found Guard.watched: no object at /Nowhere"},
+      {"expect field /Guard Guard.nothing 1\n",
+       "t.txt:1: expect field /Guard Guard.nothing 1: found Guard has no field or state nothing"},
+      {"expect field /Door Guard.walkSpeed 1\n",
+       "t.txt:1: expect field /Door Guard.walkSpeed 1: found /Door has no Guard"},
+      {"call /Guard Guard.GoToPosition 4 0 true\n",
+       "t.txt:1: call /Guard Guard.GoToPosition 4 0 true: found Guard.GoToPosition takes "
+       "(vector3, bool): expected a number in the float range, found true"},
+      {"call /Guard Guard.GoToPosition 4 0 1 yes\n",
+       "t.txt:1: call /Guard Guard.GoToPosition 4 0 1 yes: found Guard.GoToPosition takes "
+       "(vector3, bool): expected true or false, found yes"},
+      {"call /Guard Guard.Greet Hi 2 3\n",
+       "t.txt:1: call /Guard Guard.Greet Hi 2 3: found Guard.Greet takes (string, int): too many "
+       "arguments"},
+      {"call /Guard Guard.Greet Hi 2147483648\n",
+       "t.txt:1: call /Guard Guard.Greet Hi 2147483648: found Guard.Greet takes (string, int): "
+       "expected an integer that fits 32 bits, found 2147483648"},
+  };
+  for (const auto& [text, failure] : failures) {
+    FieldRun f(registry);
+    EXPECT_EQ(f.play(text, 1), ScriptPlayer::Outcome::Failed) << text;
+    EXPECT_EQ(f.player->failure(), failure);
+  }
+}
+
+TEST(ScriptPlayer, PositionsAndRotationsAreCheckedInTheWorldAndLocally) {
+  ClassRegistry registry;
+  // The parent stands at (1, 0, 0) turned 90 degrees about y, which takes the child's local
+  // (0, 0, 2) to (2, 0, 0); the child's own 30 degrees about z come on top.
+  const std::vector<std::string> passing = {
+      "expect position /Parent/Child 3 0 0\n",       "expect local-position /Parent/Child 0 0 2\n",
+      "expect rotation /Parent/Child 0 90 30\n",     "expect local-rotation /Parent/Child 0 0 30\n",
+      "expect rotation /Parent 0 -270 0\n",           // a whole turn away
+      "expect rotation /Parent 180 270 180\n",        // the same orientation written another way
+      "expect position /Parent/Child 3.4 0 0 0.5\n",  // within the tolerance given
+      "expect rotation /Parent 0 95 0 5\n",
+  };
+  for (const auto& text : passing) {
+    FieldRun r(registry);
+    EXPECT_EQ(r.play(text, 1), ScriptPlayer::Outcome::Continue) << text << r.player->failure();
+  }
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {"expect position /Door 0 0 1\n", "t.txt:1: expect position /Door 0 0 1: found 0 0 0"},
+      {"expect local-position /Parent/Child 3 0 0\n",
+       "t.txt:1: expect local-position /Parent/Child 3 0 0: found 0 0 2"},
+      {"expect rotation /Parent 0 45 0\n",
+       "t.txt:1: expect rotation /Parent 0 45 0: found 0 90 0 (45 degrees away)"},
+      {"expect rotation /Parent 0 90.5 0 0.1\n",
+       "t.txt:1: expect rotation /Parent 0 90.5 0 0.1: found 0 90 0 (0.5 degrees away)"},
+  };
+  for (const auto& [text, failure] : failures) {
+    FieldRun r(registry);
+    EXPECT_EQ(r.play(text, 1), ScriptPlayer::Outcome::Failed) << text;
+    EXPECT_EQ(r.player->failure(), failure);
+  }
+}
+
+TEST(ScriptPlayer, TracesPrintAValueInEveryFrameThatChangedItUntilUntraced) {
+  ClassRegistry registry;
+  FieldRun r(registry);
+  r.engine.createObject("Mover").addComponent(registry.create("Mover", nullptr));
+  const auto outcome = r.play(
+      "trace /Mover position\n"
+      "trace /Mover Mover.speed\n"
+      "trace /Mover position\n"  // already traced: nothing new
+      "at frame 3 untrace /Mover position\n"
+      "at frame 5 destroy /Mover\n"
+      "at frame 7 untrace\n"
+      "at frame 8 expect field /Guard Guard.walkSpeed 1.5\n",
+      9);
+  EXPECT_EQ(outcome, ScriptPlayer::Outcome::Continue) << r.player->failure();
+  // Frame 4 moves the mover once more, but its position is no longer traced; frames 5 and 6
+  // change nothing traced until the mover is gone at the end of frame 6.
+  EXPECT_EQ(r.timeline, (std::vector<std::string>{
+                            "script trace /Mover position",
+                            "trace /Mover position 0 0 0",
+                            "script trace /Mover Mover.speed",
+                            "trace /Mover Mover.speed 1",
+                            "script trace /Mover position",
+                            "trace /Mover position 1 0 0",
+                            "trace /Mover position 2 0 0",
+                            "trace /Mover Mover.speed 2",
+                            "trace /Mover position 3 0 0",
+                            "script at frame 3 untrace /Mover position",
+                            "script at frame 5 destroy /Mover",
+                            "trace /Mover Mover.speed (no object)",
+                            "script at frame 7 untrace",
+                            "script at frame 8 expect field /Guard Guard.walkSpeed 1.5",
+                        }));
+
+  const std::vector<std::pair<std::string, std::string>> failures = {
+      {"trace /Guard Guard.speed\n",
+       "t.txt:1: trace /Guard Guard.speed: found Guard has no field or state speed"},
+      {"trace /Guard Sentry.post\n", "t.txt:1: trace /Guard Sentry.post: found no class Sentry"},
+      {"untrace /Guard position\n",
+       "t.txt:1: untrace /Guard position: found no trace of /Guard position"},
+  };
+  for (const auto& [text, failure] : failures) {
+    FieldRun f(registry);
+    EXPECT_EQ(f.play(text, 1), ScriptPlayer::Outcome::Failed) << text;
+    EXPECT_EQ(f.player->failure(), failure);
+  }
+}
+
+TEST(ScriptPlayer, NoLogAndNoGuiPassOnlyWhileNothingShowsTheText) {
+  ScreenHooks hooks;
+  hooks.guiTexts = [] { return std::vector<std::string>{"", "Collected 1/3 Pages"}; };
+  struct Case {
+    std::string script;
+    std::string failure;  // empty: passes
+  };
+  const std::vector<Case> cases = {
+      {"expect no-log \"Bye\"\n", ""},
+      {"expect no-log \"ell\"\n", "t.txt:1: expect no-log \"ell\": found log line \"Hello\""},
+      {"expect no-gui \"Mission Failed\"\n", ""},
+      {"expect no-gui \"1/3\"\n",
+       "t.txt:1: expect no-gui \"1/3\": found GUI text \"Collected 1/3 Pages\""},
+      // A line written later fails the check at the time it is due.
+      {"at frame 2 expect no-log \"Later\"\n",
+       "t.txt:1: at frame 2 expect no-log \"Later\": found log line \"Later\""},
+  };
+  for (const auto& c : cases) {
+    ScriptRun r;
+    r.engine.log().write("Hello");
+    r.player.emplace(r.engine, parse(c.script), 60.0, hooks);
+    const auto say = [](const std::string&) {};
+    ScriptPlayer::Outcome o = ScriptPlayer::Outcome::Continue;
+    for (std::int64_t f = 0; f <= 3 && o == ScriptPlayer::Outcome::Continue; ++f) {
+      o = r.player->beforeFrame(f, say);
+      if (f == 1) r.engine.log().write("Later");
+      r.engine.runFrame(1.0 / 60);
+    }
+    EXPECT_EQ(o,
+              c.failure.empty() ? ScriptPlayer::Outcome::Continue : ScriptPlayer::Outcome::Failed)
+        << c.script;
+    EXPECT_EQ(r.player->failure(), c.failure);
+  }
+}
+
+TEST(ScriptPlayer, PrefStepsStoreTheLimitsOfTheirTypesExactly) {
+  ScriptRun r;
+  EXPECT_EQ(r.play("pref low -2147483648\npref high 2147483647\npref big 3.4e38\n"
+                   "expect pref low -2147483648\nexpect pref high 2147483647\n",
+                   1),
+            ScriptPlayer::Outcome::Continue)
+      << r.player->failure();
+  EXPECT_EQ(r.engine.prefs().getInt("low", 0), INT32_MIN);
+  EXPECT_EQ(r.engine.prefs().getInt("high", 0), INT32_MAX);
+  EXPECT_FLOAT_EQ(r.engine.prefs().getFloat("big", 0), 3.4e38f);
 }

@@ -1,0 +1,59 @@
+// The timeline of a headless run: what game code and the engine report, one stamped line
+// each, in the order it happened.
+
+#include "app/timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/animation/animation_system.h"
+#include "platform/animation/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/weapon_report.h"
+
+namespace {
+
+// Fires along its forward axis and, as a weapon that found a target would, reports the hit.
+class TestGun : public platform::Component {
+ public:
+  platform::ObjectRef target;
+  void Fire(float damage) {
+    const platform::GameObject& self = gameObject();
+    platform::reportShot(engine(), {self.ref(), "Pistol", self.position(), self.forward()});
+    if (const platform::GameObject* t = target.get())
+      platform::reportHit(engine(), {self.ref(), "Pistol", t->ref(), damage, t->position()});
+  }
+};
+
+TEST(Timeline, ShotsHitsAndAnimationParametersAreStampedLines) {
+  platform::Engine engine;
+  platform::installAnimation(engine);
+  std::ostringstream out;
+  app::Timeline timeline(engine, out);
+
+  platform::GameObject& player = engine.createObject("Player");
+  player.setPosition({0, 1.5f, 0});
+  auto* gun = engine.createObject("Gun", &player).addComponent<TestGun>();
+  platform::GameObject& zombie = engine.createObject("Zombie");
+  zombie.setPosition({0, 1, 7.25f});
+  auto* animator = zombie.addComponent<platform::Animator>();
+  animator->parameters = {{"AnimState", platform::AnimatorParameterType::Int, 0},
+                          {"Attack", platform::AnimatorParameterType::Trigger, 0}};
+
+  engine.runFrame(1.0 / 60);
+  gun->Fire(25);  // nothing targeted: a shot alone
+  gun->target = zombie.ref();
+  engine.runFrame(1.0 / 60);
+  gun->Fire(12.5f);
+  animator->setInteger("AnimState", 3);
+  animator->setTrigger("Attack");
+  EXPECT_EQ(out.str(),
+            "[     1     0.017] shot by /Player/Gun Pistol from 0 1.5 0 toward 0 0 1\n"
+            "[     2     0.033] shot by /Player/Gun Pistol from 0 1.5 0 toward 0 0 1\n"
+            "[     2     0.033] hit /Zombie by /Player/Gun Pistol damage 12.5 at 0 1 7.25\n"
+            "[     2     0.033] animator /Zombie AnimState = 3\n"
+            "[     2     0.033] animator /Zombie trigger Attack\n");
+}
+
+}  // namespace

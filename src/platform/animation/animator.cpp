@@ -16,6 +16,13 @@ constexpr double kNormalisedSlack = 1e-5;
 constexpr int kMaxEventsPerAdvance = 256;
 const std::string kNone;
 
+// Int parameters read their default and thresholds rounded; level data beyond 32 bits are
+// refused by the check, and anything else saturates rather than overflowing.
+int roundedInt(float v) { return saturatedInt(saturatedInt64(std::round(v))); }
+bool roundsIntoInt(float v) {
+  return std::round(v) >= -2147483648.0f && std::round(v) <= 2147483520.0f;
+}
+
 bool modeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
   using M = AnimatorConditionMode;
   switch (type) {
@@ -99,6 +106,9 @@ std::string Animator::check(const Animator& a) {
     if (n.empty()) return "Animator: parameter " + std::to_string(i) + " has no name";
     if (indexByName(a.parameters, n) != static_cast<int>(i))
       return "Animator: parameter '" + n + "' is declared twice";
+    if (a.parameters[i].type == AnimatorParameterType::Int &&
+        !roundsIntoInt(a.parameters[i].defaultValue))
+      return "Animator: Int parameter '" + n + "' has a default that does not fit 32 bits";
   }
   for (std::size_t i = 0; i < a.states.size(); ++i) {
     const std::string& n = a.states[i].name;
@@ -128,6 +138,9 @@ std::string Animator::check(const Animator& a) {
       if (!modeFits(type, cond.mode))
         return which + " tests " + enumName(type) + " parameter '" + cond.parameter +
                "' with mode " + enumName(cond.mode);
+      if (type == AnimatorParameterType::Int && !roundsIntoInt(cond.threshold))
+        return which + " tests Int parameter '" + cond.parameter +
+               "' against a threshold that does not fit 32 bits";
     }
   }
   return {};
@@ -143,7 +156,7 @@ void Animator::ensureBuilt() const {
     Param v;
     v.type = p.type;
     v.f = p.defaultValue;
-    v.i = static_cast<int>(std::lround(p.defaultValue));
+    v.i = roundedInt(p.defaultValue);
     v.b = p.defaultValue != 0;
     params_.push_back(v);
   }
@@ -408,7 +421,7 @@ void Animator::invokeEvent(const AnimationEventDef& ev, const std::string& state
 bool Animator::conditionsHold(const Trans& t) const {
   for (const Cond& c : t.conds) {
     const Param& p = params_[static_cast<std::size_t>(c.param)];
-    const int it = static_cast<int>(std::lround(c.threshold));
+    const int it = roundedInt(c.threshold);
     bool ok = false;
     switch (c.mode) {
       case AnimatorConditionMode::If:

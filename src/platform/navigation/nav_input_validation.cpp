@@ -52,6 +52,21 @@ bool validateNavInput(const NavGeometry& geometry, const NavBuildSettings& setti
                              std::to_string(check.value) + ")");
     }
   }
+  // The build turns these ratios into whole voxel counts: beyond what a span height holds
+  // they mean no usable mesh, and far beyond it no integer.
+  const std::pair<const char*, float> cells[] = {
+      {"agentHeight / cellHeight", settings.agentHeight / settings.cellHeight},
+      {"agentMaxClimb / cellHeight", settings.agentMaxClimb / settings.cellHeight},
+      {"agentRadius / cellSize", settings.agentRadius / settings.cellSize},
+      {"edgeMaxLength / cellSize", settings.edgeMaxLength / settings.cellSize},
+  };
+  for (const auto& [what, count] : cells) {
+    if (!(count <= kMaxSpanHeightCells)) {
+      return fail(error, std::string("nav build settings make ") + what + " " +
+                             std::to_string(count) + " cells, more than " +
+                             std::to_string(static_cast<int>(kMaxSpanHeightCells)));
+    }
+  }
   if (settings.tileSize < 16 || settings.tileSize > 4096) {
     return fail(error, "nav build setting tileSize must be within 16..4096 cells (" +
                            std::to_string(settings.tileSize) + ")");

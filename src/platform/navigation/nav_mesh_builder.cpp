@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/navigation/nav_tile_builder.h"
@@ -13,6 +14,8 @@ namespace {
 
 // A 32-bit dtPolyRef holds salt, tile and polygon bits; Detour wants at least 10 salt bits.
 constexpr int kTileAndPolyBits = 22;
+// At least 8 of those bits stay for polygons, so no mesh has more tiles than this.
+constexpr int kMaxTilesAlong = 1 << (kTileAndPolyBits - 8);
 
 int bitsFor(unsigned int count) {
   int bits = 0;
@@ -39,8 +42,11 @@ TileGrid makeGrid(const NavGeometry& geometry, const NavBuildSettings& settings)
                grid.origin, grid.bmax);
   grid.tileWorldSize = static_cast<float>(settings.tileSize) * settings.cellSize;
   const auto tilesAlong = [&](int axis) {
-    const float extent = grid.bmax[axis] - grid.origin[axis];
-    return std::max(1, static_cast<int>(std::ceil(extent / grid.tileWorldSize)));
+    // In double, and capped one past what any mesh may hold, so that a level spanning
+    // 1e38 m or a tiny cell size is refused below instead of overflowing the count.
+    const double extent = static_cast<double>(grid.bmax[axis]) - grid.origin[axis];
+    const double tiles = std::ceil(extent / grid.tileWorldSize);
+    return tiles <= 1 ? 1 : tiles > kMaxTilesAlong ? kMaxTilesAlong + 1 : static_cast<int>(tiles);
   };
   grid.width = tilesAlong(0);
   grid.height = tilesAlong(2);
@@ -97,7 +103,8 @@ TileCoordinates tileAt(const TileGrid& grid, int x, int y) {
 DetourNavMeshPtr buildDetourNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
                                     std::string* error) {
   const TileGrid grid = makeGrid(geometry, settings);
-  const int tileBits = bitsFor(static_cast<unsigned int>(grid.width * grid.height));
+  const int tileBits =
+      bitsFor(static_cast<unsigned int>(static_cast<std::int64_t>(grid.width) * grid.height));
   if (tileBits > kTileAndPolyBits - 8) {
     fail(error, "level needs " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
                     " nav tiles; raise tileSize or cellSize");

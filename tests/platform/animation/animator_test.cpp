@@ -392,6 +392,26 @@ TEST(Animator, LevelDataChecksNameWhatIsWrong) {
       {"neither conditions nor exit time", [](Animator& a) { a.transitions[0].conditions.clear(); },
        "Animator: transition 0 (Idle -> Run) has neither conditions nor an exit time, so it would "
        "be taken every frame"},
+      // Int parameters read their numbers rounded to 32-bit integers: 2^31 does not fit, -2^31
+      // does.
+      {"int default beyond 32 bits",
+       [](Animator& a) {
+         a.parameters.push_back(parameter("AnimState", Type::Int, 2147483648.0f));
+       },
+       "Animator: Int parameter 'AnimState' has a default that does not fit 32 bits"},
+      {"int threshold beyond 32 bits",
+       [](Animator& a) {
+         a.parameters.push_back(parameter("AnimState", Type::Int));
+         a.transitions[0].conditions.push_back(when("AnimState", Mode::Equals, 3e9f));
+       },
+       "Animator: transition 0 (Idle -> Run) tests Int parameter 'AnimState' against a threshold "
+       "that does not fit 32 bits"},
+      {"int threshold at the bottom of 32 bits",
+       [](Animator& a) {
+         a.parameters.push_back(parameter("AnimState", Type::Int, -2147483648.0f));
+         a.transitions[0].conditions.push_back(when("AnimState", Mode::Greater, -2147483648.0f));
+       },
+       ""},
   };
   registerClasses();
   const ClassInfo* info = ClassRegistry::instance().find("Animator");

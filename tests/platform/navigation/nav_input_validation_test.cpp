@@ -91,7 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
                        g = {};
                        appendFloor(g, 0, 0, 0.8f, 0.8f, 0);
                      },
-                     "no walkable surface"}),
+                     "no walkable surface"},
+        // A flat floor passes the height check whatever the cell height; a 2 m agent is
+        // still 2e30 cells tall.
+        BadInputCase{"AgentTallerThanAnyVoxelCount",
+                     [](NavGeometry& g, NavBuildSettings& s) {
+                       g = navtest::openFloor();
+                       s.cellHeight = 1e-30f;
+                     },
+                     "agentHeight / cellHeight"},
+        BadInputCase{"RadiusOfMillionsOfCells",
+                     [](NavGeometry&, NavBuildSettings& s) {
+                       s.cellSize = 1e-4f;
+                       s.agentRadius = 1000;
+                     },
+                     "agentRadius / cellSize"},
+        // 3e38 m across: more tiles than an integer counts, let alone a mesh holds.
+        BadInputCase{"LevelSpanningTheFloatRange",
+                     [](NavGeometry& g, NavBuildSettings&) {
+                       appendFloor(g, 3e38f, 0, 3.0000001e38f, 2e32f, 0);
+                     },
+                     "nav tiles"}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
 }  // namespace

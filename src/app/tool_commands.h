@@ -12,7 +12,8 @@ namespace app {
 int checkContentFolder(const std::string& content, const platform::ClassRegistry& registry,
                        std::ostream& out, std::ostream& err);
 
-// Every registered class with its fields (type, default) and operations, sorted.
+// Every registered class with its fields (type, default), its read-only state (type) and its
+// operations (what they take), sorted by name.
 void listComponents(const platform::ClassRegistry& registry, std::ostream& out);
 
 }  // namespace app

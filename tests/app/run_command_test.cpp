@@ -63,6 +63,34 @@ TEST(RunCommand, AgentsWalkTheirRoutesToTheEnd) {
   EXPECT_EQ(r.code, 0) << r.err << r.out;
 }
 
+TEST(RunCommand, AScriptReadsAnAgentsStateAndTracesItsWalkFrameByFrame) {
+  app::RunOptions o;
+  o.content = kContent;
+  o.scene = "walkers";
+  o.script = writeScript(
+      "at 2 expect field /Alpha NavMeshAgent.hasPath true\n"
+      "trace /Alpha position\n"
+      "trace /Alpha NavMeshAgent.hasPath\n"
+      "wait frames 3\n"
+      "untrace /Alpha position\n"
+      "at 25 expect field /Alpha NavMeshAgent.hasPath false\n"
+      "expect field /Alpha NavMeshAgent.velocity 0 0 0 0.01\n");
+  const Outcome r = run(o);
+  ASSERT_EQ(r.code, 0) << r.err << r.out;
+  // A walking agent moves in every frame: one position line per frame until the untrace;
+  // its path is there from the start of the trace until it arrives.
+  std::vector<std::string> frames, hasPath;
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) {
+    if (l.find("] trace /Alpha position ") != std::string::npos) frames.push_back(l.substr(1, 6));
+    const std::string state = "] trace /Alpha NavMeshAgent.hasPath ";
+    if (const auto at = l.find(state); at != std::string::npos)
+      hasPath.push_back(l.substr(at + state.size()));
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"   120", "   121", "   122", "   123"}));
+  EXPECT_EQ(hasPath, (std::vector<std::string>{"true", "false"}));
+}
+
 TEST(DebugView, DrawsTheMeshAndTheAgentsPathsOnlyWhenOn) {
   auto& registry = platform::ClassRegistry::instance();
   app::registerAllClasses(registry);

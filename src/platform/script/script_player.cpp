@@ -72,6 +72,24 @@ double degreesBetween(const Quat& a, const Quat& b) {
          3.14159265358979323846;
 }
 
+// The described type an operation's argument of this kind is read as.
+const TypeInfo& argumentType(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::Bool:
+      return builtinType(TypeKind::Bool);
+    case ArgKind::Int:
+      return builtinType(TypeKind::Int);
+    case ArgKind::Float:
+      return builtinType(TypeKind::Float);
+    case ArgKind::Vec3:
+      return builtinType(TypeKind::Vec3);
+    case ArgKind::None:
+    case ArgKind::String:
+      break;
+  }
+  return builtinType(TypeKind::String);
+}
+
 bool isTransform(const std::string& what) {
   for (const char* t : kTransformTraces)
     if (what == t) return true;
@@ -112,16 +130,7 @@ bool ScriptPlayer::call(const Step& s, std::string* found) {
   ValueList args;
   std::size_t at = 0;
   for (const ArgKind kind : op->params) {
-    static const TypeInfo& vector = builtinType(TypeKind::Vec3);
-    static const TypeInfo& boolean = builtinType(TypeKind::Bool);
-    static const TypeInfo& integer = builtinType(TypeKind::Int);
-    static const TypeInfo& number = builtinType(TypeKind::Float);
-    static const TypeInfo& text = builtinType(TypeKind::String);
-    const TypeInfo& type = kind == ArgKind::Vec3    ? vector
-                           : kind == ArgKind::Bool  ? boolean
-                           : kind == ArgKind::Int   ? integer
-                           : kind == ArgKind::Float ? number
-                                                    : text;
+    const TypeInfo& type = argumentType(kind);
     const std::size_t n = valueWords(type);
     if (at + n > words.size()) return *found = takes + ": too few arguments", false;
     Value v;
@@ -136,7 +145,6 @@ bool ScriptPlayer::call(const Step& s, std::string* found) {
                           engine_, v, &why)) {
       return *found = takes + ": " + why, false;
     }
-    if (kind == ArgKind::Float) v = Value(v.asNumber());
     args.push_back(std::move(v));
     at += n;
   }
@@ -155,7 +163,16 @@ bool ScriptPlayer::setField(const Step& s, std::string* found) {
   std::string why;
   if (!readValue(*f->type, {s.words.begin() + 3, s.words.end()}, engine_, v, &why))
     return *found = s.words[1] + "." + s.words[2] + ": " + why, false;
+  // The class's own checks on its level data hold for a value set by a script too.
+  const Value before = f->get(static_cast<const Component*>(c));
   f->set(c, v);
+  const ClassInfo& cls = *c->classInfo();
+  if (cls.validate) {
+    if (std::string wrong = cls.validate(*c); !wrong.empty()) {
+      f->set(c, before);
+      return *found = wrong, false;
+    }
+  }
   return true;
 }
 

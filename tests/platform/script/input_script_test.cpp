@@ -320,7 +320,10 @@ class Guard : public Component {
   Color badge;
 
   static void describe(ClassBuilder<Guard>& c) {
-    c.field("walkSpeed", &Guard::walkSpeed)
+    c.validate([](const Guard& g) -> std::string {
+       return g.walkSpeed >= 0 ? "" : "walkSpeed must be 0 or more";
+     })
+        .field("walkSpeed", &Guard::walkSpeed)
         .field("post", &Guard::post)
         .field("pace", &Guard::pace)
         .field("watched", &Guard::watched)
@@ -423,6 +426,9 @@ TEST(ScriptPlayer, FieldsAreSetAndCheckedAndOperationsTakeSeveralAndVectorArgume
       {"set /Guard Guard.pace Fly\n",
        "t.txt:1: set /Guard Guard.pace Fly: found Guard.pace: expected one of Walk, Run, found "
        "Fly"},
+      // The class's checks hold for scripts too, and the old value stays.
+      {"set /Guard Guard.walkSpeed -1\n",
+       "t.txt:1: set /Guard Guard.walkSpeed -1: found walkSpeed must be 0 or more"},
       {"set /Guard Guard.walkSpeed 1e39\n",
        "t.txt:1: set /Guard Guard.walkSpeed 1e39: found Guard.walkSpeed: expected a number in the "
        "float range, found 1e39"},
@@ -451,6 +457,9 @@ TEST(ScriptPlayer, FieldsAreSetAndCheckedAndOperationsTakeSeveralAndVectorArgume
     FieldRun f(registry);
     EXPECT_EQ(f.play(text, 1), ScriptPlayer::Outcome::Failed) << text;
     EXPECT_EQ(f.player->failure(), failure);
+    const auto* guard =
+        static_cast<const Guard*>(f.engine.findPath("/Guard")->getComponent("Guard"));
+    EXPECT_EQ(guard->walkSpeed, 1.5f) << "a refused set changes nothing: " << text;
   }
 }
 

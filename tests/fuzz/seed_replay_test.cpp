@@ -27,9 +27,9 @@ TEST(FuzzSeeds, EverySeedIsRefusedWithAReasonOrPlaysThrough) {
     SCOPED_TRACE(seed.filename().string());
     std::ifstream in(seed, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                     bytes.size()),
-              0);
+    EXPECT_EQ(
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        0);
   }
 }
 

@@ -292,7 +292,10 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       if (a.size() != 4 && a.size() != 5) throw LineError{std::string("expected: ") + syn.usage};
       s.words = {path(a[0])};
       s.vector = vec(a, 1);
-      if (a.size() == 5) s.tolerance = static_cast<float>(nonNegative(a[4], "a tolerance"));
+      if (a.size() == 5) {
+        nonNegative(a[4], "a tolerance");
+        s.tolerance = floatNumber(a[4], "a tolerance");
+      }
       break;
     case StepKind::SetPref:
       arity(a, 2, syn.usage);

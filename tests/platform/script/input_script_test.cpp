@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected: set /PATH Class.field VALUE"},
         BadLine{"PositionWithTwoNumbers", "expect position /A 1 2\n", 1,
                 "expected: expect position /PATH X Y Z [TOLERANCE]"},
-        BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"}),
+        BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"},
+        BadLine{"ToleranceBeyondTheFloatRange", "expect position /A 0 0 0 1e39\n", 1,
+                "float range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, TheUnknownExpectationMessageNamesEveryKind) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/core/value.h"
+
 namespace platform::level {
 
 namespace {
@@ -482,7 +484,8 @@ bool JsonValue::boolean() const { return tree_->nodes_[index_].boolean; }
 
 std::int64_t JsonValue::integer() const {
   const JsonTree::Node& n = tree_->nodes_[index_];
-  return n.type == JsonType::Integer ? n.integer : static_cast<std::int64_t>(n.number);
+  // A number written with a fraction or an exponent saturates rather than overflowing.
+  return n.type == JsonType::Integer ? n.integer : saturatedInt64(n.number);
 }
 
 double JsonValue::number() const {

@@ -23,6 +23,19 @@ ScriptPlayer::ScriptPlayer(Engine& engine, Script script, double fps, ScreenHook
   std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
     return stepFrame(script_.steps[a], fps_) < stepFrame(script_.steps[b], fps_);
   });
+  for (const Step& s : script_.steps) {
+    if (s.kind != StepKind::ExpectNoLog) continue;
+    if (!noLog_) noLog_ = std::make_shared<NoLogWatch>();
+    noLog_->texts.push_back(s.words[0]);
+    noLog_->firstLine.emplace_back();
+  }
+  if (noLog_) {
+    engine_.log().addListener([watch = noLog_](const LogLine& line) {
+      for (std::size_t i = 0; i < watch->texts.size(); ++i)
+        if (!watch->firstLine[i] && line.text.find(watch->texts[i]) != std::string::npos)
+          watch->firstLine[i] = line.text;
+    });
+  }
 }
 
 std::int64_t ScriptPlayer::lastStepFrame() const {
@@ -370,11 +383,17 @@ bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
         if (t.find(w[0]) != std::string::npos) return *found = "GUI text " + inQuotes(t), false;
       return true;
     }
-    case StepKind::ExpectNoLog:
+    case StepKind::ExpectNoLog: {
+      // Lines from before the script started are among those the engine kept; every later
+      // one was watched.
       for (const auto& l : engine_.log().lines())
         if (l.text.find(w[0]) != std::string::npos)
           return *found = "log line " + inQuotes(l.text), false;
+      for (std::size_t i = 0; i < noLog_->texts.size(); ++i)
+        if (noLog_->texts[i] == w[0] && noLog_->firstLine[i])
+          return *found = "log line " + inQuotes(*noLog_->firstLine[i]), false;
       return true;
+    }
     case StepKind::ExpectGui: {
       if (!hooks_.guiTexts) return *found = "this run has no GUI", false;
       const auto texts = hooks_.guiTexts();

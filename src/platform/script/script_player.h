@@ -88,6 +88,14 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   std::string failure_;
   std::vector<Trace> traces_;
+  // The first line containing each text an `expect no-log` looks for, watched as lines are
+  // written: the engine keeps only its latest lines, and one that scrolled out of them must
+  // still fail the check. Shared with the log's listener, which may outlive the player.
+  struct NoLogWatch {
+    std::vector<std::string> texts;
+    std::vector<std::optional<std::string>> firstLine;
+  };
+  std::shared_ptr<NoLogWatch> noLog_;
 };
 
 }  // namespace platform::script

@@ -579,6 +579,18 @@ TEST(ScriptPlayer, NoLogAndNoGuiPassOnlyWhileNothingShowsTheText) {
   }
 }
 
+TEST(ScriptPlayer, NoLogSeesALineTheEngineNoLongerKeeps) {
+  ScriptRun r;
+  r.player.emplace(r.engine, parse("at frame 1 expect no-log \"Early\"\n"), 60.0);
+  r.engine.log().write("Early warning");
+  for (std::size_t i = 0; i < Log::kKeptLines; ++i) r.engine.log().write("filler");
+  ASSERT_FALSE(r.engine.log().contains("Early")) << "scrolled out of the kept lines";
+  const auto say = [](const std::string&) {};
+  EXPECT_EQ(r.player->beforeFrame(1, say), ScriptPlayer::Outcome::Failed);
+  EXPECT_EQ(r.player->failure(),
+            "t.txt:1: at frame 1 expect no-log \"Early\": found log line \"Early warning\"");
+}
+
 TEST(ScriptPlayer, PrefStepsStoreTheLimitsOfTheirTypesExactly) {
   ScriptRun r;
   EXPECT_EQ(r.play("pref low -2147483648\npref high 2147483647\npref big 3.4e38\n"

@@ -184,6 +184,53 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
   return path;
 }
 
+NavPath NavMesh::planPath(Vec3 from, Vec3 to, Vec3 goalExtents) const {
+  NavPath result;
+  dtPolyRef startRef = 0;
+  dtPolyRef endRef = 0;
+  DtVec start(Vec3{});
+  DtVec end(Vec3{});
+  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  int polyCount = 0;
+  std::vector<float> corners(static_cast<std::size_t>(kMaxPathCorners) * 3);
+  int cornerCount = 0;
+  {
+    std::lock_guard lock(impl_->queryMutex);
+    dtNavMeshQuery& query = *impl_->query;
+    query.findNearestPoly(DtVec(from), DtVec(searchExtents()), &impl_->filter, &startRef, start);
+    if (startRef == 0) return result;
+    query.findNearestPoly(DtVec(to), DtVec(goalExtents), &impl_->filter, &endRef, end);
+    if (endRef == 0) {
+      result.status = NavPathStatus::GoalOffMesh;
+      return result;
+    }
+    result.status = NavPathStatus::Complete;
+    const dtStatus status = query.findPath(startRef, endRef, start, end, &impl_->filter,
+                                           polys.data(), &polyCount, kMaxPathPolys);
+    if (dtStatusFailed(status) || polyCount == 0) {
+      result.status = NavPathStatus::GoalOffMesh;
+      return result;
+    }
+    if (polys[polyCount - 1] != endRef) {
+      // Another island: Detour's path ends on the reachable polygon nearest to the goal.
+      result.status = NavPathStatus::Partial;
+      float nearest[3];
+      if (dtStatusSucceed(query.closestPointOnPoly(polys[polyCount - 1], end, nearest, nullptr))) {
+        dtVcopy(end, nearest);
+      }
+    }
+    if (dtStatusFailed(query.findStraightPath(start, end, polys.data(), polyCount, corners.data(),
+                                              nullptr, nullptr, &cornerCount, kMaxPathCorners,
+                                              0))) {
+      result.status = NavPathStatus::GoalOffMesh;
+      return result;
+    }
+  }
+  result.corners.reserve(static_cast<std::size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) result.corners.push_back(toVec3(&corners[i * 3]));
+  return result;
+}
+
 NavRaycastHit NavMesh::raycast(Vec3 from, Vec3 to) const {
   NavRaycastHit result;
   dtPolyRef startRef = 0;

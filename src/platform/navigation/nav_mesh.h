@@ -18,6 +18,23 @@ struct NavRaycastHit {
   Vec3 normal;           // of the border that was hit; zero when not blocked
 };
 
+// Result of a path query that says how far it got.
+enum class NavPathStatus {
+  Complete,      // the corners end at the goal
+  Partial,       // the goal lies on a part of the mesh the start cannot reach: the corners end
+                 // at the reachable point nearest to it
+  StartOffMesh,  // no corners: nothing of the mesh near the start
+  GoalOffMesh,   // no corners: nothing of the mesh within the goal's extents
+};
+
+struct NavPath {
+  NavPathStatus status = NavPathStatus::StartOffMesh;
+  std::vector<Vec3> corners;  // start (on the mesh) first, then every turn, then the end
+  bool found() const {
+    return status == NavPathStatus::Complete || status == NavPathStatus::Partial;
+  }
+};
+
 // Positions on the mesh are accurate to the voxels it was built from: borders lie up to about
 // a cell further from obstacles than the agent radius, and heights are voxel tops, up to one
 // cellHeight above the geometry. Compare positions in the ground plane.
@@ -46,6 +63,10 @@ class NavMesh {
   // mesh within searchExtents(). Empty when either end is off the mesh or `to` cannot be
   // reached (no partial paths: a caller wanting "as close as possible" asks the crowd).
   std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
+  // A path from `from` (snapped within searchExtents()) to the mesh point nearest to `to`
+  // within `goalExtents`, so that a goal can be a region (a trigger volume) rather than a
+  // point. An unreachable goal gives the way to the nearest reachable point (Partial).
+  NavPath planPath(Vec3 from, Vec3 to, Vec3 goalExtents) const;
   // Walks the mesh surface in a straight line (seen from above) from `from` toward `to`, as
   // a line-of-sight or "can it walk straight there" test. `from` is snapped onto the mesh
   // within searchExtents(); when that fails the ray counts as blocked at its start.

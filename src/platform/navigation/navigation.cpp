@@ -84,6 +84,26 @@ bool NavigationSystem::rebuild() {
   return mesh_ != nullptr;
 }
 
+std::shared_ptr<const nav::NavMesh> NavigationSystem::meshFor(const NavWalker& walker,
+                                                              std::string* error) {
+  const NavMeshSettings* settings = sceneSettings();
+  const auto walkable = static_cast<std::uint32_t>(settings ? settings->walkableLayers : -1);
+  const nav::NavGeometry geometry = provider_ ? provider_(engine_, walkable) : nav::NavGeometry{};
+  if (geometry.triangles.empty()) {
+    if (error) *error = "the scene has no navigation geometry";
+    return nullptr;
+  }
+  nav::NavBuildSettings build = settings ? settings->buildSettings() : nav::NavBuildSettings{};
+  build.agentRadius = walker.radius;
+  build.agentHeight = walker.height;
+  build.agentMaxClimb = walker.maxClimb;
+  build.agentMaxSlope = walker.maxSlope;
+  std::string why;
+  std::shared_ptr<const nav::NavMesh> mesh = cache_->getOrBuild(geometry, build, &why);
+  if (!mesh && error) *error = why;
+  return mesh;
+}
+
 void NavigationSystem::sceneUnloading() {
   // The scene's agents leave one by one as their objects go; the crowd goes first.
   forgetAgentIds();

@@ -38,6 +38,15 @@ struct NavAgentDebug {
   std::vector<Vec3> corners;  // position first, then the path corners; empty without a path
 };
 
+// A walker that plans its own way instead of joining the crowd (the player's capsule): its
+// size and what it can climb.
+struct NavWalker {
+  float radius = 0.5f;
+  float height = 2.0f;
+  float maxClimb = 0.4f;
+  float maxSlope = 45.0f;  // degrees
+};
+
 class NavigationSystem : public EngineSystem {
  public:
   // The static world triangles on the physics layers in `walkableLayers` (the scene's
@@ -63,6 +72,13 @@ class NavigationSystem : public EngineSystem {
 
   // Null while the scene has no mesh (also while it has had no agent).
   const std::shared_ptr<const nav::NavMesh>& mesh() const { return mesh_; }
+  // A mesh for this walker over the scene's static geometry as it is now (a door switched
+  // off since the scene started is gone from it), with the scene's cell sizes. Meshes come
+  // from the cache, so asking again while nothing changed costs the geometry and its hash,
+  // not a build. Null, with the reason in *error, when the scene has no geometry or the
+  // build failed. The crowd's mesh and its agents are left alone.
+  std::shared_ptr<const nav::NavMesh> meshFor(const NavWalker& walker,
+                                              std::string* error = nullptr);
   nav::NavCrowd* crowd() const { return crowd_.get(); }
   const nav::NavMeshCache& cache() const { return *cache_; }
   // Why the last build gave no mesh; empty after a success.

@@ -17,6 +17,7 @@ namespace {
 using navtest::floorWithWallAndCrateMesh;
 using navtest::floorWithWallMesh;
 using navtest::kCrateCenter;
+using navtest::kCrateHalfSize;
 using navtest::kCrateTop;
 using navtest::kWallHalfLength;
 using navtest::kWallHalfThickness;
@@ -104,6 +105,38 @@ TEST(NavMeshTest, NoPathToAnIslandOrFromOffTheMesh) {
   EXPECT_TRUE(mesh->findPath({40, 0, 0}, {5, 0, 0}).empty());
   EXPECT_TRUE(mesh->findPath({5, 0, 0}, {5, 8, 0}).empty());
   EXPECT_FALSE(mesh->findPath({5, 0, 0}, {-5, 0, 0}).empty());
+}
+
+TEST(NavMeshTest, PlannedPathSaysHowFarItGot) {
+  const auto mesh = floorWithWallAndCrateMesh();
+  const Vec3 from{5, 0, 0};
+  const Vec3 narrow{0.5f, 2, 0.5f};
+
+  const NavPath around = mesh->planPath(from, {-5, 0, 0}, narrow);
+  EXPECT_EQ(around.status, NavPathStatus::Complete);
+  ASSERT_GE(around.corners.size(), 3u);
+  EXPECT_LT(navtest::groundDistance(around.corners.back(), {-5, 0, 0}), 0.05f);
+
+  // The crate top is walkable but cannot be climbed onto: the way ends on the floor beside
+  // the crate, as near to its top as the floor gets.
+  const Vec3 crateTop{kCrateCenter.x, kCrateTop, kCrateCenter.z};
+  const NavPath partial = mesh->planPath(from, crateTop, narrow);
+  EXPECT_EQ(partial.status, NavPathStatus::Partial);
+  ASSERT_FALSE(partial.corners.empty());
+  EXPECT_LT(partial.corners.back().y, 0.5f);
+  EXPECT_LT(navtest::groundDistance(partial.corners.back(), crateTop), kCrateHalfSize + 1.5f);
+
+  // A goal inside the wall: the region has to reach past the wall and the eroded border
+  // (0.25 + 0.5, plus up to one and a half cells) to touch the mesh.
+  const Vec3 inWall{-0.1f, 1, 0};
+  EXPECT_EQ(mesh->planPath(from, inWall, narrow).status, NavPathStatus::GoalOffMesh);
+  const NavPath toWall = mesh->planPath({-5, 0, 0}, inWall, {1.5f, 2, 1.5f});
+  EXPECT_EQ(toWall.status, NavPathStatus::Complete);
+  ASSERT_EQ(toWall.corners.size(), 2u) << "straight to the near face of the wall";
+  expectAtWallBorder(toWall.corners.back().x);
+
+  EXPECT_EQ(mesh->planPath({40, 0, 0}, from, narrow).status, NavPathStatus::StartOffMesh);
+  EXPECT_TRUE(mesh->planPath({40, 0, 0}, from, narrow).corners.empty());
 }
 
 TEST(NavMeshTest, RaycastStopsAtTheWallAndPassesAlongIt) {

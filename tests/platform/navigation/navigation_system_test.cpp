@@ -454,6 +454,48 @@ TEST(NavigationSystemTest, LevelSettingsShapeTheMeshAndDefaultsApplyWithout) {
   EXPECT_FALSE(tuned.navigation->mesh()->onMesh({-1.2f, 0, 0}));
 }
 
+TEST(NavigationSystemTest, WalkerMeshFollowsTheGeometryAsItIsNowAndTheWalkersSize) {
+  // The wall's gaps at both ends can be shut: a door across each.
+  auto shut = std::make_shared<bool>(true);
+  World world(oneAgentAt({-5, 0, 0}));
+  world.navigation->setGeometryProvider([shut](Engine&, std::uint32_t) {
+    nav::NavGeometry g = nav::navtest::floorWithWall();
+    if (*shut) {
+      nav::appendBox(g, {0, 1, 8}, {0.25f, 1, 2});
+      nav::appendBox(g, {0, 1, -8}, {0.25f, 1, 2});
+    }
+    return g;
+  });
+  const auto crowdMesh = world.navigation->mesh();
+  const Vec3 from{-5, 0, 0}, to{5, 0, 0}, goal{0.5f, 2, 0.5f};
+  const NavWalker player;
+
+  const auto closed = world.navigation->meshFor(player);
+  ASSERT_NE(closed, nullptr);
+  EXPECT_EQ(closed->settings().agentRadius, player.radius);
+  EXPECT_EQ(closed->planPath(from, to, goal).status, nav::NavPathStatus::Partial);
+
+  *shut = false;
+  const auto open = world.navigation->meshFor(player);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->planPath(from, to, goal).status, nav::NavPathStatus::Complete);
+  EXPECT_EQ(world.navigation->meshFor(player), open) << "nothing changed: the same mesh";
+  EXPECT_EQ(world.navigation->mesh(), crowdMesh) << "the crowd keeps the scene's mesh";
+
+  // Each gap is 4 m between the wall's end and the floor's rim: a walker 2 m round keeps
+  // 2 m from both and finds no way through.
+  NavWalker wide;
+  wide.radius = 2.0f;
+  const auto wideMesh = world.navigation->meshFor(wide);
+  ASSERT_NE(wideMesh, nullptr);
+  EXPECT_EQ(wideMesh->planPath(from, to, {2, 2, 2}).status, nav::NavPathStatus::Partial);
+
+  world.navigation->setGeometryProvider([](Engine&, std::uint32_t) { return nav::NavGeometry{}; });
+  std::string error;
+  EXPECT_EQ(world.navigation->meshFor(player, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
 TEST(NavigationSystemTest, SceneWithoutGeometryHasNoMeshAndItsAgentsAreOff) {
   World world(oneAgentAt({-5, 0, 0}), nav::NavGeometry{});
   EXPECT_EQ(world.navigation->mesh(), nullptr);

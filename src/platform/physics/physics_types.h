@@ -59,6 +59,8 @@ struct Pose {
 struct Bounds {
   Vec3 min;
   Vec3 max;
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
 };
 
 struct RayHit {

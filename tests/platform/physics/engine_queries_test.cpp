@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "engine_physics_support.h"
+#include "platform/physics/collider_bounds.h"
 
 namespace {
 
@@ -376,5 +379,70 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"CharacterController",
                   {{"center", Value(Vec3{})}, {"radius", Value(0.5f)}, {"height", Value(2.0f)}}}),
     [](const auto& info) { return std::string(info.param.className); });
+
+// Worked by hand: each collider's world box, which must also be the box the physics world
+// puts it in (the only collider there, so the world's bounds are its bounds).
+struct BoundsCase {
+  const char* name;
+  std::function<void(GameObject&)> make;
+  physics::Bounds expected;
+};
+
+TEST(ColliderBounds, ShapeUnderPoseAndScaleAsTheWorldPlacesIt) {
+  const BoundsCase cases[] = {
+      {"box offset and scaled",
+       [](GameObject& o) {
+         o.setPosition({1, 2, 3});
+         o.setLocalScale({2, 1, 1});
+         auto* b = o.addComponent<BoxCollider>();
+         b->size = {1, 2, 4};
+         b->center = {0.5f, 0, 0};
+         b->refreshShape();
+       },
+       // centre x: 1 + 0.5 * 2 = 2; half sizes (1, 1, 2)
+       {{1, 1, 1}, {3, 3, 5}}},
+      {"box turned 90 degrees about y swaps its x and z",
+       [](GameObject& o) {
+         o.setRotation(Quat::euler(0, 90, 0));
+         o.addComponent<BoxCollider>()->size = {4, 1, 2};
+         o.getComponent<BoxCollider>()->refreshShape();
+       },
+       {{-1, -0.5f, -2}, {1, 0.5f, 2}}},
+      {"sphere takes the largest scale",
+       [](GameObject& o) {
+         o.setLocalScale({1, 3, 2});
+         o.addComponent<SphereCollider>();
+       },
+       {{-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}}},
+      {"capsule along x: its height along, its radius across",
+       [](GameObject& o) {
+         auto* c = o.addComponent<CapsuleCollider>();
+         c->direction = 0;
+         c->radius = 0.5f;
+         c->height = 3;
+         c->refreshShape();
+       },
+       {{-1.5f, -0.5f, -0.5f}, {1.5f, 0.5f, 0.5f}}},
+  };
+  for (const BoundsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    PhysicsSystem& physics = installPhysics(engine);
+    GameObject& o = engine.createObject("Volume");
+    c.make(o);
+    const auto* collider = o.getComponent<Collider>();
+    ASSERT_NE(collider, nullptr);
+    const physics::Bounds b = colliderBounds(*collider);
+    for (const auto& [got, want] : {std::pair{b.min, c.expected.min}, {b.max, c.expected.max}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-4f);
+      EXPECT_NEAR(got.y, want.y, 1e-4f);
+      EXPECT_NEAR(got.z, want.z, 1e-4f);
+    }
+    const auto world = physics.worldBounds();
+    ASSERT_TRUE(world);
+    EXPECT_NEAR(world->min.x, b.min.x, 1e-4f);
+    EXPECT_NEAR(world->max.z, b.max.z, 1e-4f);
+  }
+}
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/missions/texts/world_bounds.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collider_bounds.h"
 
 namespace game {
 
@@ -132,7 +132,7 @@ void TriggerBox2::editorStep() {
 
 void TriggerBox2::drawOutline() {
   if (const auto* collider = gameObject().getComponent<platform::Collider>()) {
-    const WorldBounds b = worldBounds(*collider);
+    const platform::physics::Bounds b = platform::colliderBounds(*collider);
     platform::debugDraw(engine()).wireBox(b.center(), b.size(), triggerboxColor);
   }
 }

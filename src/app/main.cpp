@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/autoplay_command.h"
 #include "app/platform_setup.h"
 #include "app/run_command.h"
 #include "app/tool_commands.h"
@@ -92,6 +93,28 @@ int main(int argc, char** argv) {
                    "or is refused")
       ->check(CLI::IsMember({"queue", "refuse"}));
 
+  app::AutoplayCommandOptions autoplay;
+  CLI::App* autoplayCmd = cli.add_subcommand(
+      "autoplay",
+      "Let the bot play a content folder headless, by input alone, and report every level");
+  autoplayCmd->add_option("--content", autoplay.run.content, "Content folder")
+      ->capture_default_str();
+  autoplayCmd->add_option("--scene", autoplay.run.scene,
+                          "First scene (default: the first of the build list)");
+  autoplayCmd->add_option("--seed", autoplay.run.seed, "Random seed")->capture_default_str();
+  autoplayCmd->add_option("--prefs", prefs, "Preference file");
+  autoplayCmd
+      ->add_option("--level-seconds", autoplay.levelSeconds,
+                   "Game time allowed per level before the bot counts as stuck")
+      ->check(CLI::Range(1.0, 86400.0))
+      ->capture_default_str();
+  autoplayCmd->add_flag("--explain", autoplay.explain, "Write the bot's decisions on the timeline");
+  autoplay.run.navCache = defaultNavCache();
+  autoplayCmd
+      ->add_option("--nav-cache", autoplay.run.navCache,
+                   "Folder for built navigation meshes (\"\": memory only)")
+      ->capture_default_str();
+
   std::string checkDir = "content";
   CLI::App* checkCmd = cli.add_subcommand("check", "Check every scene of a content folder");
   checkCmd->add_option("--content", checkDir, "Content folder")->capture_default_str();
@@ -117,6 +140,10 @@ int main(int argc, char** argv) {
     if (adsFillOpt->count()) run.ads.fillRate = adsFillRate;
     if (adsVideoOpt->count()) run.ads.videoSeconds = adsVideoSeconds;
     return app::runContent(run, std::cout, std::cerr);
+  }
+  if (autoplayCmd->parsed()) {
+    autoplay.run.prefs = preferenceFile(prefs);
+    return app::autoplayContent(autoplay, std::cout, std::cerr);
   }
   if (checkCmd->parsed()) return app::checkContentFolder(checkDir, registry, std::cout, std::cerr);
   if (componentsCmd->parsed()) {

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/platform_setup.h"
-#include "app/timeline.h"
-#include "platform/core/engine.h"
-#include "platform/level/content_scenes.h"
+#include "app/headless_run.h"
+#include "platform/level/content_folder.h"
 #include "platform/script/script_player.h"
 
 namespace app {
 
 int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
-  platform::level::LevelError levelError;
-  auto folder = platform::level::ContentFolder::open(o.content, &levelError);
-  if (!folder) {
-    err << "missions: " << levelError.toString() << '\n';
-    return 2;
-  }
+  std::unique_ptr<HeadlessRun> run = HeadlessRun::open(o, err);
+  if (!run) return 2;
   std::optional<platform::script::Script> script;
   if (!o.script.empty()) {
     std::string text, why;
@@ -32,29 +26,11 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  const std::string scene =
-      o.scene.empty() && !folder->buildList().empty() ? folder->buildList().front() : o.scene;
-
-  platform::EngineConfig config;
-  config.seed = o.seed;
-  if (!o.prefs.empty()) {
-    config.prefs = openPreferenceFile(o.prefs, err);
-    if (!config.prefs) return 2;
-  }
-  platform::Engine engine(std::move(config));
-  auto scenes =
-      std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
-  engine.setSceneSource(scenes);
-  PlatformSetup setup = installPlatform(engine, {o.screenWidth, o.screenHeight}, o.navCache, o.ads);
-  Timeline timeline(engine, out);
-
-  std::string error;
-  if (!engine.loadSceneNow(scene, &error)) {
-    err << "missions: " << error << '\n';
-    return 2;
-  }
+  if (!run->start(out, err) || !run->loadFirstScene(err)) return 2;
+  platform::Engine& engine = run->engine();
+  Timeline& timeline = run->timeline();
   std::optional<platform::script::ScriptPlayer> player;
-  if (script) player.emplace(engine, std::move(*script), o.fps, setup.screenHooks());
+  if (script) player.emplace(engine, std::move(*script), o.fps, run->setup().screenHooks());
 
   // Without a length: until the script's last timed step, and at least ten seconds when
   // there is no script or the script waits for the end; the game quitting ends it sooner.

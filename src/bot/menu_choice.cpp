@@ -7,10 +7,10 @@ namespace bot {
 namespace {
 
 // Labels that lead on, most wanted first.
-constexpr const char* kMenuForward[] = {"next mission", "next level", "next", "play", "start",
-                                        "continue"};
-constexpr const char* kFrozenForward[] = {"next mission", "next level", "next", "continue",
-                                          "resume",       "return"};
+constexpr const char* kMenuForward[] = {"next mission", "next level", "next",
+                                        "play",         "start",      "continue"};
+constexpr const char* kFrozenForward[] = {"next mission", "next level", "next",
+                                          "continue",     "resume",     "return"};
 
 bool pressable(const ScreenButton& b, const std::set<std::string>& refused) {
   return b.interactable && b.clickPoint && refused.count(buttonKey(b)) == 0;

@@ -101,7 +101,8 @@ Screen readScreen(platform::Engine& engine) {
     b.clickPoint = reachablePoint(ui, e);
     screen.buttons.push_back(std::move(b));
   }
-  if (auto* consent = platform::findConsentDialog(engine)) screen.termsDialogOpen = consent->dialog().has_value();
+  if (auto* consent = platform::findConsentDialog(engine))
+    screen.termsDialogOpen = consent->dialog().has_value();
   return screen;
 }
 

@@ -1,0 +1,51 @@
+#include "app/headless_run.h"
+
+#include "platform/level/content_scenes.h"
+
+namespace app {
+
+std::unique_ptr<HeadlessRun> HeadlessRun::open(const RunOptions& o, std::ostream& err) {
+  platform::level::LevelError levelError;
+  auto folder = platform::level::ContentFolder::open(o.content, &levelError);
+  if (!folder) {
+    err << "missions: " << levelError.toString() << '\n';
+    return nullptr;
+  }
+  std::unique_ptr<HeadlessRun> run(new HeadlessRun());
+  run->options_ = o;
+  run->scene_ =
+      o.scene.empty() && !folder->buildList().empty() ? folder->buildList().front() : o.scene;
+  run->folder_ = std::make_unique<platform::level::ContentFolder>(std::move(*folder));
+  return run;
+}
+
+bool HeadlessRun::start(std::ostream& out, std::ostream& err) {
+  const RunOptions& o = options_;
+  platform::EngineConfig config;
+  config.seed = o.seed;
+  if (!o.prefs.empty()) {
+    config.prefs = openPreferenceFile(o.prefs, err);
+    if (!config.prefs) return false;
+  }
+  engine_ = std::make_unique<platform::Engine>(std::move(config));
+  platform::Engine& engine = *engine_;
+  engine.setSceneSource(
+      std::make_shared<platform::level::ContentScenes>(std::move(*folder_), engine.registry()));
+  folder_.reset();
+  setup_ = installPlatform(engine, {o.screenWidth, o.screenHeight}, o.navCache, o.ads);
+  timeline_ = std::make_unique<Timeline>(engine, out);
+  return true;
+}
+
+HeadlessRun::~HeadlessRun() { timeline_.reset(); }
+
+bool HeadlessRun::loadFirstScene(std::ostream& err) {
+  std::string error;
+  if (!engine_->loadSceneNow(scene_, &error)) {
+    err << "missions: " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#pragma once
+// Plays one level by input: chooses the task the level asks for (task.h), walks the
+// player's capsule there along the planner's path by the move stick and the view swipe,
+// holds the button the place needs, turns the view onto items and enemies, fires, and
+// notices when it makes no headway. It gives up with a reason when nothing it can reach
+// leads on.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/body.h"
+#include "bot/hands.h"
+#include "bot/level_reading.h"
+#include "bot/planner.h"
+#include "bot/task.h"
+#include "platform/core/random.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace bot {
+
+class Pilot {
+ public:
+  using Say = std::function<void(const std::string&)>;
+  Pilot(platform::Engine& engine, Hands& hands, std::uint64_t seed, double fps, Say explain);
+
+  // One frame of play before the engine runs it. Returns why the bot gives up on the level,
+  // or nothing while it plays on.
+  std::optional<std::string> frame(const LevelReading& level, const Body& body);
+  // Lets go of the controls (a screen stands over the level).
+  void pause();
+  // What it is about, for a report line.
+  std::string doing() const { return task_.describe(); }
+
+ private:
+  struct Way {
+    std::vector<platform::Vec3> corners;
+    std::size_t next = 1;
+    double plannedAt = -1;
+    platform::Vec3 goal;
+  };
+
+  void choose(const LevelReading& level, const Body& body, double now);
+  std::optional<float> reach(const Task& task, const Body& body, std::string* why);
+  bool stillOpen(const Task& task, const LevelReading& level) const;
+
+  void doEnter(const Body& body, double now);
+  void doLook(const LevelReading& level, const Body& body, double now);
+  void doShoot(const Body& body, double now, std::optional<std::string>* giveUp);
+  void stand();
+  // Walks toward `goal` (replanning as it goes); false when there is no way.
+  bool walk(const Body& body, platform::Vec3 goal, platform::Vec3 extents, double now,
+            bool slowAtEnd);
+  // Turns the view so that a ray from `origin` points at `point`.
+  void aim(const Body& body, platform::Vec3 origin, platform::Vec3 point);
+  void press(Press p, bool down);
+  // Whether a ray from `origin` along `direction` within `range` first meets `target`.
+  bool rayMeets(platform::Vec3 origin, platform::Vec3 direction, float range,
+                const platform::ObjectRef& target) const;
+  void watchHeadway(const Body& body, double now);
+
+  platform::Engine& engine_;
+  Hands& hands_;
+  Planner planner_;
+  platform::Random random_;
+  float maxTurn_;  // degrees per frame
+  Say explain_;
+
+  Task task_;
+  double choseAt_ = -1;
+  double refreshedAt_ = -1;
+  std::vector<std::string> unreachable_;
+  TaskMemory memory_;
+  Way way_;
+  std::map<std::string, platform::Vec3> viewpoint_;  // look tasks: where to stand
+  // Headway: the best remaining distance seen, when it was last bettered, and how often
+  // the bot found itself stuck on this task.
+  float bestRemaining_ = 1e9f;
+  double lastHeadway_ = 0;
+  int stuckEvents_ = 0;
+  double jiggleUntil_ = -1;
+  platform::Vec3 jiggle_;
+  double insideSince_ = -1;
+  bool fireDown_ = false;
+  bool reloadDown_ = false;
+  // When the set of open work last changed, to tell waiting from being stuck.
+  std::string lastSignature_;
+  double lastChange_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,50 @@
+#include "bot/steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bot {
+
+using platform::kDegToRad;
+using platform::kRadToDeg;
+using platform::Vec3;
+
+float yawOf(Vec3 d) {
+  if (d.x == 0 && d.z == 0) return 0;
+  return std::atan2(d.x, d.z) * kRadToDeg;
+}
+
+float pitchOf(Vec3 d) {
+  const float ground = std::hypot(d.x, d.z);
+  if (ground == 0 && d.y == 0) return 0;
+  return std::atan2(d.y, ground) * kRadToDeg;
+}
+
+float wrapDegrees(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a > 180.0f) a -= 360.0f;
+  if (a <= -180.0f) a += 360.0f;
+  return a;
+}
+
+Stick stickToward(Vec3 worldDirection, float viewYaw) {
+  const float ground = std::hypot(worldDirection.x, worldDirection.z);
+  if (ground < 1e-6f) return {};
+  const float dx = worldDirection.x / ground, dz = worldDirection.z / ground;
+  const float s = std::sin(viewYaw * kDegToRad), c = std::cos(viewYaw * kDegToRad);
+  // The view's right is (cos, 0, -sin) and its forward (sin, 0, cos).
+  return {dx * c - dz * s, dx * s + dz * c};
+}
+
+Turn turnToward(float yaw, float pitch, float wantedYaw, float wantedPitch, float maxDegrees) {
+  const float dy = wrapDegrees(wantedYaw - yaw);
+  const float dp = wantedPitch - pitch;
+  return {std::clamp(dy, -maxDegrees, maxDegrees), std::clamp(dp, -maxDegrees, maxDegrees)};
+}
+
+float aimTolerance(float halfSize, float distance) {
+  if (distance <= halfSize) return 45.0f;
+  return std::atan2(halfSize * 0.6f, distance) * kRadToDeg;
+}
+
+}  // namespace bot

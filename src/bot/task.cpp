@@ -1,0 +1,148 @@
+#include "bot/task.h"
+
+#include <limits>
+
+namespace bot {
+namespace {
+
+Task enter(const Spot& s, Task::Urgency urgency, Task::Kind kind = Task::Kind::Enter) {
+  Task t;
+  t.kind = kind;
+  t.urgency = urgency;
+  t.object = s.object;
+  t.path = s.path;
+  t.volume = s.volume;
+  t.press = s.press;
+  return t;
+}
+
+// The nearest of `tasks` that can be reached; the others' reasons go to `unreachable`.
+std::optional<Task> nearest(const std::vector<Task>& tasks, const Reach& reach,
+                            const TaskMemory& memory, double now,
+                            std::vector<std::string>* unreachable) {
+  std::optional<Task> best;
+  float bestLength = std::numeric_limits<float>::infinity();
+  for (const Task& t : tasks) {
+    if (const auto it = memory.blockedUntil.find(t.path);
+        it != memory.blockedUntil.end() && it->second > now) {
+      if (unreachable) unreachable->push_back(t.path + ": the way there is blocked");
+      continue;
+    }
+    std::string why;
+    const std::optional<float> length = reach(t, &why);
+    if (!length) {
+      if (unreachable) unreachable->push_back(t.path + ": " + why);
+      continue;
+    }
+    if (*length < bestLength) {
+      bestLength = *length;
+      best = t;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string Task::describe() const {
+  switch (kind) {
+    case Kind::Wait:
+      return path.empty() ? "waiting" : "waiting at " + path;
+    case Kind::Enter:
+      switch (urgency) {
+        case Urgency::ReturnToZone:
+          return "going back into " + path;
+        case Urgency::Exit:
+          return "going to the exit " + path;
+        case Urgency::Trigger:
+          return "trying the trigger " + path;
+        case Urgency::Prepare:
+          return "going where the level will end, " + path;
+        default:
+          return "taking " + path;
+      }
+    case Kind::Stay:
+      return "holding the zone " + path;
+    case Kind::Look:
+      return "looking for " + path;
+    case Kind::Shoot:
+      return "shooting " + path;
+  }
+  return "?";
+}
+
+TaskChoice chooseTask(const LevelReading& level, const Reach& reach, const TaskMemory& memory,
+                      double now, bool insideLeaveZone) {
+  TaskChoice choice;
+  using U = Task::Urgency;
+  std::vector<Task> tasks;
+
+  for (const Zone& z : level.zones)
+    if (!z.stay && z.counting) tasks.push_back(enter(z.spot, U::ReturnToZone));
+  if (auto t = nearest(tasks, reach, memory, now, nullptr)) return {*t, {}};
+  tasks.clear();
+
+  for (const Spot& s : level.exits) tasks.push_back(enter(s, U::Exit));
+  if (auto t = nearest(tasks, reach, memory, now, &choice.unreachable)) return {*t, {}};
+  tasks.clear();
+
+  if (level.endingByItself) {
+    choice.task.urgency = U::Ending;
+    return choice;
+  }
+
+  for (const Zone& z : level.zones)
+    if (z.stay && z.timeLeft > 0) tasks.push_back(enter(z.spot, U::Zone, Task::Kind::Stay));
+  if (auto t = nearest(tasks, reach, memory, now, &choice.unreachable)) return {*t, {}};
+  tasks.clear();
+
+  for (const Spot& s : level.pickups) tasks.push_back(enter(s, U::Work));
+  for (const LookItem& item : level.lookItems) {
+    Task t;
+    t.kind = Task::Kind::Look;
+    t.urgency = U::Work;
+    t.object = item.object;
+    t.path = item.path;
+    t.volume = item.volume;
+    t.press = Press::Use;
+    tasks.push_back(t);
+  }
+  for (const Target& target : level.targets) {
+    Task t;
+    t.kind = Task::Kind::Shoot;
+    t.urgency = U::Work;
+    t.object = target.object;
+    t.path = target.path;
+    t.volume = target.volume;
+    t.press = Press::Fire;
+    tasks.push_back(t);
+  }
+  if (auto t = nearest(tasks, reach, memory, now, &choice.unreachable)) {
+    choice.task = *t;
+    return choice;
+  }
+  tasks.clear();
+
+  // Nothing to do can be reached, or nothing is left but the end. A defend zone being held
+  // keeps the bot in it.
+  if (!insideLeaveZone) {
+    if (!choice.unreachable.empty()) {
+      for (const Spot& s : level.triggers)
+        if (memory.triedTriggers.count(s.path) == 0) tasks.push_back(enter(s, U::Trigger));
+      if (auto t = nearest(tasks, reach, memory, now, nullptr)) {
+        choice.task = *t;
+        return choice;
+      }
+      tasks.clear();
+    }
+    for (const Spot& s : level.laterExits) tasks.push_back(enter(s, U::Prepare));
+    if (auto t = nearest(tasks, reach, memory, now, nullptr)) {
+      choice.task = *t;
+      choice.task.press = Press::None;
+      return choice;
+    }
+  }
+  return choice;
+}
+
+}  // namespace bot

@@ -39,13 +39,14 @@ std::string uiTargetAt(const std::vector<platform::UiElement>& ui, float x, floa
 std::optional<platform::Vec3> reachablePoint(const std::vector<platform::UiElement>& ui,
                                              const platform::UiElement& button) {
   const platform::Rect& r = button.rect;
-  // The centre first, then points towards the corners: a label or a badge may cover the
-  // middle.
-  const float fx[] = {0.5f, 0.25f, 0.75f, 0.25f, 0.75f};
-  const float fy[] = {0.5f, 0.25f, 0.25f, 0.75f, 0.75f};
-  for (int i = 0; i < 5; ++i) {
-    const float x = r.x + r.width * fx[i], y = r.y + r.height * fy[i];
-    if (uiTargetAt(ui, x, y) == button.objectPath) return platform::Vec3{x, y, 0};
+  // The centre first, then further out: a label, a badge or a panel may cover the middle.
+  constexpr float kAcross[] = {0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
+  constexpr float kDown[] = {0.5f, 0.3f, 0.7f};
+  for (float fy : kDown) {
+    for (float fx : kAcross) {
+      const float x = r.x + r.width * fx, y = r.y + r.height * fy;
+      if (uiTargetAt(ui, x, y) == button.objectPath) return platform::Vec3{x, y, 0};
+    }
   }
   return std::nullopt;
 }

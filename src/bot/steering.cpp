@@ -42,9 +42,4 @@ Turn turnToward(float yaw, float pitch, float wantedYaw, float wantedPitch, floa
   return {std::clamp(dy, -maxDegrees, maxDegrees), std::clamp(dp, -maxDegrees, maxDegrees)};
 }
 
-float aimTolerance(float halfSize, float distance) {
-  if (distance <= halfSize) return 45.0f;
-  return std::atan2(halfSize * 0.6f, distance) * kRadToDeg;
-}
-
 }  // namespace bot

@@ -30,8 +30,4 @@ struct Turn {
 // than `maxDegrees`; the yaw goes the short way round.
 Turn turnToward(float yaw, float pitch, float wantedYaw, float wantedPitch, float maxDegrees);
 
-// Half the angle a box of half size `halfSize` covers seen from `distance`, less a margin,
-// in degrees: how far the view may be off its middle and still rest on it.
-float aimTolerance(float halfSize, float distance);
-
 }  // namespace bot

@@ -124,9 +124,10 @@ TaskChoice chooseTask(const LevelReading& level, const Reach& reach, const TaskM
   tasks.clear();
 
   // Nothing to do can be reached, or nothing is left but the end. A defend zone being held
-  // keeps the bot in it.
+  // keeps the bot in it. Triggers are tried when work is out of reach, or when the level
+  // shows no end at all.
   if (!insideLeaveZone) {
-    if (!choice.unreachable.empty()) {
+    if (!choice.unreachable.empty() || level.laterExits.empty()) {
       for (const Spot& s : level.triggers)
         if (memory.triedTriggers.count(s.path) == 0) tasks.push_back(enter(s, U::Trigger));
       if (auto t = nearest(tasks, reach, memory, now, nullptr)) {

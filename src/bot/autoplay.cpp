@@ -216,12 +216,7 @@ bool Autoplay::playLevel() {
   }
   waitingSince_ = -1;
   if (!body.player) return true;  // a level without its player yet
-  if (!cannotMove.empty()) {
-    closeLevel(LevelRecord::Result::Stuck, cannotMove);
-    end("a level left the bot stuck");
-    return false;
-  }
-  if (const std::optional<std::string> stuck = pilot_->frame(level, body)) {
+  if (const std::optional<std::string> stuck = pilot_->frame(level, body, cannotMove)) {
     pilot_->pause();
     closeLevel(LevelRecord::Result::Stuck, *stuck);
     end("a level left the bot stuck");

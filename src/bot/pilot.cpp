@@ -83,13 +83,14 @@ void Pilot::pause() {
   fireDown_ = reloadDown_ = false;
 }
 
-std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& body) {
+std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& body,
+                                        const std::string& cannotMove) {
   const double now = engine_.time().time;
   // A jump is a tap: the press of the frame before is let go.
   hands_.hold(kit::kJumpButton, false);
   if (refreshedAt_ < 0 || now - refreshedAt_ >= kRefreshPeriod) {
     std::string why;
-    if (!planner_.refresh(body.walker(), &why)) return "no way can be planned: " + why;
+    planError_ = planner_.refresh(body.walker(), &why) ? "" : "no way can be planned: " + why;
     refreshedAt_ = now;
   }
   const std::string sig = signature(level);
@@ -100,6 +101,11 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   if (choseAt_ < 0 || now - choseAt_ >= kChoosePeriod || !stillOpen(task_, level))
     choose(level, body, now);
 
+  // A level that asks the player to go somewhere needs a player that input moves.
+  const bool errand = task_.kind != Task::Kind::Wait || !unreachable_.empty();
+  if (errand && !cannotMove.empty()) return cannotMove;
+  if (task_.urgency == Task::Urgency::Idle && !unreachable_.empty() && !planError_.empty())
+    return planError_;
   std::optional<std::string> giveUp;
   switch (task_.kind) {
     case Task::Kind::Wait:

@@ -31,8 +31,10 @@ class Pilot {
   Pilot(platform::Engine& engine, Hands& hands, std::uint64_t seed, double fps, Say explain);
 
   // One frame of play before the engine runs it. Returns why the bot gives up on the level,
-  // or nothing while it plays on.
-  std::optional<std::string> frame(const LevelReading& level, const Body& body);
+  // or nothing while it plays on. `cannotMove` says what keeps input from moving the
+  // player, if anything: it matters once the level asks the player to go somewhere.
+  std::optional<std::string> frame(const LevelReading& level, const Body& body,
+                                   const std::string& cannotMove);
   // Lets go of the controls (a screen stands over the level).
   void pause();
   // What it is about, for a report line.
@@ -75,6 +77,7 @@ class Pilot {
   Task task_;
   double choseAt_ = -1;
   double refreshedAt_ = -1;
+  std::string planError_;  // why the planner has no mesh, when it has none
   std::vector<std::string> unreachable_;
   TaskMemory memory_;
   Way way_;

@@ -1,6 +1,7 @@
 #include "bot/body.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bot/steering.h"
 #include "kit/look_controller.h"
@@ -18,20 +19,24 @@ namespace bot {
 
 using platform::Vec3;
 
-Vec3 Body::feet() const {
-  if (!capsule) return player->position();
-  const platform::physics::Bounds b = platform::colliderBounds(*capsule);
-  const Vec3 c = b.center();
-  return {c.x, b.min.y, c.z};
-}
-
+// The capsule stands upright whatever way the player faces, so its size comes from its own
+// fields under the object's scale, not from its turned box.
 float Body::radius() const {
   if (!capsule) return 0.5f;
-  const platform::physics::Bounds b = platform::colliderBounds(*capsule);
-  return std::max(b.size().x, b.size().z) * 0.5f;
+  const Vec3 s = player->lossyScale();
+  return capsule->radius * std::max(std::fabs(s.x), std::fabs(s.z));
 }
 
-float Body::height() const { return capsule ? platform::colliderBounds(*capsule).size().y : 2.0f; }
+float Body::height() const {
+  if (!capsule) return 2.0f;
+  return std::max(capsule->height * std::fabs(player->lossyScale().y), 2 * radius());
+}
+
+Vec3 Body::feet() const {
+  if (!capsule) return player->position();
+  const Vec3 c = platform::colliderBounds(*capsule).center();
+  return {c.x, c.y - height() / 2, c.z};
+}
 
 float Body::walkSpeed() const { return motor ? motor->walkSpeed : 4.0f; }
 float Body::sprintSpeed() const { return motor ? motor->sprintSpeed : walkSpeed(); }

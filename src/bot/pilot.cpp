@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "bot/steering.h"
 #include "kit/input_names.h"
@@ -28,8 +29,16 @@ constexpr float kCornerReached = 0.4f;   // metres, seen from above
 constexpr float kPressNear = 2.5f;       // metres from a volume at which its button goes down
 constexpr float kShootRange = 20.0f;     // metres: nearer than this the bot stops to shoot
 constexpr float kTurnRate = 540.0f;      // degrees per second the view turns at most
+constexpr float kSightSlack = 0.3f;      // metres to either side a place to see from must allow
+constexpr float kArrived = 0.15f;        // metres from a place to see from that count as there
 
 float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string metres(float m) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(m));
+  return buf;
+}
 
 // Ground distance from a point to a box, 0 inside it.
 float groundDistanceTo(const Volume& v, Vec3 p) {
@@ -173,6 +182,8 @@ void Pilot::choose(const LevelReading& level, const Body& body, double now) {
   const Reach reach = [&](const Task& t, std::string* why) { return this->reach(t, body, why); };
   TaskChoice choice = chooseTask(level, reach, memory_, now, insideLeaveZone);
   choseAt_ = now;
+  if (explain_ && choice.unreachable != unreachable_)
+    for (const std::string& why : choice.unreachable) explain_("bot: out of reach: " + why);
   unreachable_ = std::move(choice.unreachable);
   if (choice.task.same(task_)) return;
   task_ = choice.task;
@@ -186,20 +197,44 @@ void Pilot::choose(const LevelReading& level, const Body& body, double now) {
 
 std::optional<float> Pilot::reach(const Task& task, const Body& body, std::string* why) {
   const Vec3 feet = body.feet();
-  platform::nav::NavPath path;
-  if (task.kind == Task::Kind::Look) {
+  if (task.kind == Task::Kind::Look || task.kind == Task::Kind::Shoot) {
+    const bool look = task.kind == Task::Kind::Look;
+    float range = kLookReach;
+    if (!look) {
+      const kit::WeaponState* weapon = body.weapon();
+      if (!weapon) {
+        *why = "the player has no weapon to shoot it with";
+        return std::nullopt;
+      }
+      range = std::min(weapon->range, kShootRange);
+    }
     const Vec3 eye = body.eye();
     const float eyeHeight = eye.y - feet.y;
-    const platform::ObjectRef item = task.object;
-    // Seen from where the player stands already: no walk.
+    const platform::ObjectRef object = task.object;
     const Vec3 c = task.volume.center();
-    if (platform::distance(eye, c) < kLookReach - 0.4f && rayMeets(eye, c - eye, kLookReach, item))
+    // Seen from where the player stands already: no walk.
+    if (platform::distance(eye, c) < range - 0.4f && rayMeets(eye, c - eye, range, object))
       return 0.0f;
-    const std::vector<Vec3> spots =
-        planner_.viewpoints(task.volume, eyeHeight, kLookReach,
-                            [&](Vec3 from) { return rayMeets(from, c - from, kLookReach, item); });
+    static const std::vector<float> kLookRings = {0.8f, 1.6f, 2.4f, 3.2f, 4.0f};
+    static const std::vector<float> kShootRings = {2.0f, 4.0f, 7.0f, 11.0f, 16.0f};
+    // A place counts when the item is seen from it and from a step to either side, since
+    // the player stops near the place rather than on it.
+    const auto seenFrom = [&](Vec3 from) {
+      const Vec3 side = platform::normalized(platform::cross(c - from, Vec3::up())) * kSightSlack;
+      for (const Vec3 e : {from, from + side, from - side})
+        if (!rayMeets(e, c - e, range, object)) return false;
+      return true;
+    };
+    const auto bad = badViewpoints_.find(task.path);
+    std::vector<Vec3> spots = planner_.viewpoints(task.volume, eyeHeight, range,
+                                                  look ? kLookRings : kShootRings, seenFrom);
+    if (bad != badViewpoints_.end())
+      std::erase_if(spots, [&](Vec3 s) {
+        return std::any_of(bad->second.begin(), bad->second.end(),
+                           [&](Vec3 b) { return groundDistance(s, b) < 0.5f; });
+      });
     if (spots.empty()) {
-      *why = "no place on the ground sees it within " + std::to_string(int(kLookReach)) + " m";
+      *why = "no place on the ground sees it within " + std::to_string(int(range)) + " m";
       return std::nullopt;
     }
     std::optional<float> best;
@@ -215,18 +250,13 @@ std::optional<float> Pilot::reach(const Task& task, const Body& body, std::strin
     if (!best) *why = "no way to any place that sees it";
     return best;
   }
-  if (task.kind == Task::Kind::Shoot) {
-    path =
-        planner_.pathTo(feet, task.volume.center(), {kShootRange * 0.5f, 3.0f, kShootRange * 0.5f});
-  } else {
-    path = planner_.pathInto(feet, task.volume, body.radius());
-  }
+  const platform::nav::NavPath path = planner_.pathInto(feet, task.volume, body.radius());
   switch (path.status) {
     case platform::nav::NavPathStatus::Complete:
       return Planner::length(path.corners);
     case platform::nav::NavPathStatus::Partial:
       *why = "no way there for the player's capsule (the nearest it gets is " +
-             std::to_string(groundDistanceTo(task.volume, path.corners.back())) + " m away)";
+             metres(groundDistanceTo(task.volume, path.corners.back())) + " away)";
       return std::nullopt;
     case platform::nav::NavPathStatus::StartOffMesh:
       *why = "the player stands off the walkable ground";
@@ -290,9 +320,27 @@ void Pilot::doLook(const LevelReading& level, const Body& body, double now) {
   }
   insideSince_ = -1;
   press(Press::Use, false);
+  goToViewpoint(body, now);
+}
+
+void Pilot::goToViewpoint(const Body& body, double now) {
   const auto spot = viewpoint_.find(task_.path);
-  if (spot == viewpoint_.end() || !walk(body, spot->second, {0.3f, 1.0f, 0.3f}, now, true))
+  if (spot == viewpoint_.end() || !walk(body, spot->second, {0.3f, 1.0f, 0.3f}, now, true)) {
     choseAt_ = -1;
+    return;
+  }
+  // There, and it is still not in sight: the place is no good after all.
+  if (way_.next >= way_.corners.size()) {
+    if (arrivedAt_ < 0) arrivedAt_ = now;
+    if (now - arrivedAt_ > 0.5) {
+      badViewpoints_[task_.path].push_back(spot->second);
+      viewpoint_.erase(spot);
+      arrivedAt_ = -1;
+      choseAt_ = -1;
+    }
+  } else {
+    arrivedAt_ = -1;
+  }
 }
 
 void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* giveUp) {
@@ -300,7 +348,7 @@ void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* gi
   const Vec3 eye = body.eye();
   const kit::WeaponState* weapon = body.weapon();
   if (!weapon) {
-    *giveUp = "the player has no weapon to shoot " + task_.path;
+    choseAt_ = -1;
     return;
   }
   const float range = std::min(weapon->range, kShootRange);
@@ -309,9 +357,10 @@ void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* gi
   if (!sight) {
     press(Press::Fire, false);
     fireDown_ = false;
-    if (!walk(body, c, {kShootRange * 0.5f, 3.0f, kShootRange * 0.5f}, now, false)) choseAt_ = -1;
+    goToViewpoint(body, now);
     return;
   }
+  insideSince_ = -1;
   hands_.move(0, 0);
   hands_.hold(kit::kSprintButton, false);
   aim(body, eye, c);
@@ -354,9 +403,11 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
     way_.plannedAt = now;
     way_.goal = goal;
   }
-  while (way_.next < way_.corners.size() &&
-         groundDistance(way_.corners[way_.next], feet) < kCornerReached)
-    ++way_.next;
+  const auto reached = [&](std::size_t i) {
+    const bool last = i + 1 == way_.corners.size();
+    return groundDistance(way_.corners[i], feet) < (last && slowAtEnd ? kArrived : kCornerReached);
+  };
+  while (way_.next < way_.corners.size() && reached(way_.next)) ++way_.next;
   if (way_.next >= way_.corners.size()) {
     hands_.move(0, 0);
     hands_.hold(kit::kSprintButton, false);

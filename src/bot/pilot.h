@@ -56,6 +56,8 @@ class Pilot {
   void doLook(const LevelReading& level, const Body& body, double now);
   void doShoot(const Body& body, double now, std::optional<std::string>* giveUp);
   void stand();
+  // Walks to the place chosen to see the task's item or enemy from.
+  void goToViewpoint(const Body& body, double now);
   // Walks toward `goal` (replanning as it goes); false when there is no way.
   bool walk(const Body& body, platform::Vec3 goal, platform::Vec3 extents, double now,
             bool slowAtEnd);
@@ -81,7 +83,9 @@ class Pilot {
   std::vector<std::string> unreachable_;
   TaskMemory memory_;
   Way way_;
-  std::map<std::string, platform::Vec3> viewpoint_;  // look tasks: where to stand
+  std::map<std::string, platform::Vec3> viewpoint_;  // where to stand to see an item or enemy
+  std::map<std::string, std::vector<platform::Vec3>> badViewpoints_;  // tried without sight
+  double arrivedAt_ = -1;
   // Headway: the best remaining distance seen, when it was last bettered, and how often
   // the bot found itself stuck on this task.
   float bestRemaining_ = 1e9f;

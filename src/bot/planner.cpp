@@ -35,13 +35,14 @@ NavPath Planner::pathTo(Vec3 feet, Vec3 point, Vec3 extents) const {
 }
 
 std::vector<Vec3> Planner::viewpoints(const Volume& item, float eyeHeight, float reach,
+                                      const std::vector<float>& rings,
                                       const std::function<bool(Vec3)>& seen) const {
   std::vector<Vec3> out;
   if (!mesh_) return out;
   const Vec3 c = item.center();
   constexpr int kAngles = 16;
   constexpr float kMargin = 0.4f;  // metres kept inside the reach
-  for (float ring = 0.8f; ring < reach; ring += 0.8f) {
+  for (const float ring : rings) {
     for (int a = 0; a < kAngles; ++a) {
       const float angle = platform::kPi * 2 * static_cast<float>(a) / kAngles;
       const Vec3 probe{c.x + ring * std::sin(angle), c.y - eyeHeight, c.z + ring * std::cos(angle)};

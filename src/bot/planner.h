@@ -36,10 +36,11 @@ class Planner {
                                 platform::Vec3 extents) const;
 
   // Places on the mesh to stand at so that an eye `eyeHeight` above the feet sees `item`
-  // within `reach` with nothing else in between (by a ray against the scene, as the look
-  // scripts cast it), nearest to the item first. `seenBy` tells whether the ray from an eye
-  // reaches the item.
+  // within `reach`, nearest to the item first: tried on rings of the given ground distances
+  // around it, sixteen places a ring. `seen` tells whether the ray from an eye reaches the
+  // item with nothing in between (as the look scripts and the weapons cast it).
   std::vector<platform::Vec3> viewpoints(const Volume& item, float eyeHeight, float reach,
+                                         const std::vector<float>& rings,
                                          const std::function<bool(platform::Vec3 eye)>& seen) const;
 
   // Ground-plane length of a path.

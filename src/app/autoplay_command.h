@@ -13,7 +13,7 @@ namespace app {
 
 struct AutoplayCommandOptions {
   RunOptions run;             // content, scene, seed, prefs, screen, navigation cache
-  double levelSeconds = 300;  // game time allowed per level
+  double levelSeconds = 180;  // game time allowed per level
   bool explain = false;       // the bot's decisions on the timeline too
 };
 

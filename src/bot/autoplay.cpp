@@ -13,7 +13,7 @@ namespace bot {
 namespace {
 // Frames a screen gets to answer a click before the bot looks again.
 constexpr std::uint64_t kQuietFrames = 6;
-// The same button pressed this often in a row without the screen moving on is set aside.
+// A button pressed this often on a screen that stays the same is set aside.
 constexpr int kClicksBeforeRefusing = 4;
 
 std::string seconds(double s) {
@@ -124,10 +124,12 @@ bool Autoplay::beforeFrame() {
   return inLevel_ ? playLevel() : playMenu();
 }
 
-bool Autoplay::click(const ScreenButton& button) {
+bool Autoplay::click(const ScreenButton& button, const Screen& screen) {
   const std::string key = buttonKey(button);
-  sameClicks_ = key == lastClicked_ ? sameClicks_ + 1 : 1;
+  // The same button again on the same screen: the last press did nothing.
+  sameClicks_ = key == lastClicked_ && screen.signature == lastScreen_ ? sameClicks_ + 1 : 1;
   lastClicked_ = key;
+  lastScreen_ = screen.signature;
   if (sameClicks_ > kClicksBeforeRefusing) {
     refused_.insert(key);
     return false;
@@ -151,7 +153,7 @@ bool Autoplay::playMenu() {
       waitingSince_ = -1;
       return true;
     case MenuChoice::Kind::Click:
-      click(choice.button);
+      click(choice.button, screen);
       waitingSince_ = -1;
       return true;
     case MenuChoice::Kind::CampaignOver:
@@ -199,8 +201,9 @@ bool Autoplay::playLevel() {
   if (frozen) {
     pilot_->pause();
     if (engine_.time().frameCount < quietUntilFrame_) return true;
-    const MenuChoice choice = chooseFrozenLevelClick(readScreen(engine_), refused_);
-    if (choice.kind == MenuChoice::Kind::Click && click(choice.button)) {
+    const Screen screen = readScreen(engine_);
+    const MenuChoice choice = chooseFrozenLevelClick(screen, refused_);
+    if (choice.kind == MenuChoice::Kind::Click && click(choice.button, screen)) {
       waitingSince_ = -1;
       return true;
     }

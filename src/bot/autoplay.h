@@ -30,7 +30,7 @@ namespace bot {
 struct AutoplayOptions {
   std::uint64_t seed = 1;
   double fps = 60;
-  double levelSeconds = 300;  // game time allowed per level
+  double levelSeconds = 180;  // game time allowed per level
   double menuSeconds = 60;    // run time allowed on a screen without a way on
   bool explain = false;       // decisions on the timeline too
 };
@@ -72,7 +72,7 @@ class Autoplay {
   void closeLevel(LevelRecord::Result result, const std::string& reason);
   bool playMenu();
   bool playLevel();
-  bool click(const ScreenButton& button);
+  bool click(const ScreenButton& button, const Screen& screen);
   void end(const std::string& reason);
 
   platform::Engine& engine_;
@@ -97,6 +97,7 @@ class Autoplay {
   // again and again with the screen staying the same is set aside.
   std::uint64_t quietUntilFrame_ = 0;
   std::string lastClicked_;
+  std::string lastScreen_;
   int sameClicks_ = 0;
   std::set<std::string> refused_;
   double waitingSince_ = -1;  // run time the bot found nothing to press

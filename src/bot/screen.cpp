@@ -71,6 +71,7 @@ Screen readScreen(platform::Engine& engine) {
   if (!gui) return screen;
   using GuiKind = platform::GuiElementKind;
   for (const platform::GuiElement& e : gui->lastRepaint()) {
+    screen.signature += e.text + "|" + e.texture + "|";
     if (e.kind == GuiKind::Button || e.kind == GuiKind::ImageButton) {
       ScreenButton b;
       b.kind = ScreenButton::Kind::Gui;
@@ -85,6 +86,7 @@ Screen readScreen(platform::Engine& engine) {
   }
   const std::vector<platform::UiElement>& ui = gui->lastUi();
   for (const platform::UiElement& e : ui) {
+    screen.signature += e.objectPath + "|" + e.text + "|" + e.texture + "|";
     if (e.kind == platform::UiElementKind::Text) {
       if (!e.text.empty()) screen.texts.push_back(e.text);
       continue;

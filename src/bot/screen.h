@@ -34,6 +34,8 @@ struct Screen {
   std::vector<ScreenButton> buttons;  // in drawing order
   std::vector<std::string> texts;     // labels and retained texts on show
   bool termsDialogOpen = false;
+  // Everything drawn, as one string: two screens look the same when these are equal.
+  std::string signature;
   bool shows(const std::string& text) const;
 };
 

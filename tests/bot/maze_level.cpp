@@ -298,7 +298,8 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
         "transitions": [{"from": "Idle", "to": "FadeOut", "conditions": [{"parameter": "FadeOut", "mode": "If"}]}],
         "defaultState": "Idle"}}]}]})");
   objects.push_back(R"({"name": "LevelSound", "components": [{"class": "AudioSource"}]})");
-  objects.push_back(R"({"name": "Failed", "active": false, "components": [{"class": "MissionFailedNew", "fields": {"LevelSound": "/LevelSound"}}]})");
+  objects.push_back(
+      R"({"name": "Failed", "active": false, "components": [{"class": "MissionFailedNew", "fields": {"LevelSound": "/LevelSound"}}]})");
   objects.push_back(R"({"name": "HUD", "children": [
     {"name": "Ammo", "components": [{"class": "Text", "fields": {"text": "0"}}, {"class": "AmmoMission", "fields": {"ObjTrigger": "/CameraRig/Main Camera/KeySeeker"}}]},
     {"name": "Kills", "components": [{"class": "Text", "fields": {"text": "0"}}, {"class": "EnemyKillMission", "fields": {"ObjTrigger": "/HUD/Clear"}}]},

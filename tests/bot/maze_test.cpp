@@ -41,4 +41,21 @@ TEST(Maze, EverySeedMakesALevelTheCheckerFindsSound) {
   }
 }
 
+TEST(Maze, TheBotCompletesTenFixedSeedsFromTheLevelDataAlone) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(seed);
+    const auto folder = folderFor(seed);
+    maze::writeMazeContent(seed, folder);
+    app::AutoplayCommandOptions o;
+    o.run.content = folder.string();
+    o.run.scene = maze::kMazeScene;
+    o.run.seed = seed;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), 0) << err.str() << out.str();
+    EXPECT_NE(out.str().find("autoplay: maze completed"), std::string::npos);
+    std::filesystem::remove_all(folder);
+  }
+}
+
 }  // namespace

@@ -19,6 +19,11 @@ namespace bot {
 
 using platform::Vec3;
 
+namespace {
+constexpr int kCharactersLayer = 10;
+constexpr int kPlayerLayer = 11;
+}  // namespace
+
 // The capsule stands upright whatever way the player faces, so its size comes from its own
 // fields under the object's scale, not from its turned box.
 float Body::radius() const {
@@ -59,6 +64,9 @@ Vec3 Body::eye() const { return view ? view->position() : player->position(); }
 
 platform::NavWalker Body::walker() const {
   platform::NavWalker w;
+  // Characters walk about: the way is planned through them, and the bot steps round one
+  // that stands in it (docs/kit.md: layer 10 holds the NPC bodies, 11 the player).
+  w.layers = ~((1u << kCharactersLayer) | (1u << kPlayerLayer));
   w.radius = radius();
   w.height = height();
   if (motor) {

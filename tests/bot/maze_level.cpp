@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "rig_json.h"
 
 namespace maze {
 namespace {
@@ -117,69 +118,6 @@ std::string box(const std::string& name, float x, float y, float z, float sx, fl
          "}}" + extra + "]}";
 }
 
-std::string reference(const std::string& path, const std::string& cls) {
-  return R"({"path": ")" + path + R"(", "class": ")" + cls + R"("})";
-}
-
-// The player and the camera rig, in their creation order: the body moves first, then the
-// view turns, then the camera places itself.
-std::string playerRig(Cell start, float yaw) {
-  const std::string input = reference("/Player", "InputState");
-  const std::string look = reference("/CameraRig", "LookController");
-  std::ostringstream o;
-  o << R"({"name": "Player", "tag": "Player", "layer": 11, "position": )"
-    << vec(centreX(start), 0, centreZ(start)) << R"(, "rotation": )" << vec(0, yaw, 0)
-    << R"(, "components": [
-      {"class": "CharacterController", "fields": {"center": [0, 1, 0]}},
-      {"class": "InputState"},
-      {"class": "PlayerMotor", "fields": {"capsule": )"
-    << reference("/Player", "CharacterController") << R"(, "input": )" << input << R"(, "look": )"
-    << look << R"(, "leanObject": "/Player/LeanPoint", "leanCollider": )"
-    << reference("/Player/LeanPoint", "SphereCollider") << R"(}},
-      {"class": "PlayerVitals", "fields": {"weaponObj": "/CameraRig/Main Camera/Weapons", "input": )"
-    << input << R"(, "motor": )" << reference("/Player", "PlayerMotor") << R"(, "health": )"
-    << reference("/Player", "CharacterHealth") << R"(, "deathScreen": "/Failed"}},
-      {"class": "CharacterHealth"},
-      {"class": "AimBob", "fields": {"input": )"
-    << input << R"(}}],
-    "children": [
-      {"name": "LeanPoint", "layer": 11, "position": [0, 1.6, 0],
-       "components": [{"class": "SphereCollider", "fields": {"radius": 0.3}}]},
-      {"name": "Body", "components": [{"class": "BodyModel", "fields": {"look": )"
-    << look << R"(}}]}
-    ]},
-    {"name": "CameraRig", "position": )"
-    << vec(centreX(start), 1.6f, centreZ(start)) << R"(, "rotation": )" << vec(0, yaw, 0)
-    << R"(, "components": [
-      {"class": "LookController", "fields": {"input": )"
-    << input << R"(}},
-      {"class": "ViewAnimValues", "fields": {"motor": )"
-    << reference("/Player", "PlayerMotor") << R"(}}],
-    "children": [
-      {"name": "Main Camera", "tag": "MainCamera", "components": [
-        {"class": "Camera"},
-        {"class": "CameraControl", "fields": {"playerObj": "/Player", "weaponObj": "/CameraRig/Main Camera/Weapons"}},
-        {"class": "AudioListener"}],
-       "children": [
-        {"name": "KeySeeker", "active": false, "components": [{"class": "Objective1Script", "fields": {
-          "textureIcon": "hand_icon", "pickupSound": "pickup",
-          "fontToUse": {"fontSize": 24, "alignment": "MiddleCenter"},
-          "ObjTrigger1": "/Gates", "ObjTrigger2": "/HUD/Hint", "ObjTrigger3": "/MissionComplete"}}]},
-        {"name": "Weapons", "components": [
-          {"class": "PlayerArsenal", "fields": {"input": )"
-    << input << R"(, "vitals": )" << reference("/Player", "PlayerVitals")
-    << R"(, "owner": "/Player", "viewObject": "/CameraRig/Main Camera"}},
-          {"class": "WeaponSway", "fields": {"input": )"
-    << input << R"(}}],
-         "children": [
-          {"name": "Pistol", "components": [{"class": "WeaponState", "fields": {"weaponName": "Pistol"}}]},
-          {"name": "Knife", "active": false, "components": [{"class": "WeaponState", "fields": {"weaponName": "Knife", "melee": true}}]}
-        ]}
-      ]}
-    ]})";
-  return o.str();
-}
-
 }  // namespace
 
 MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& folder) {
@@ -261,7 +199,12 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
 
   // Face the open side of the start cell.
   const float yaw = grid.open(start, {1, 0}) ? 90.0f : 0.0f;
-  objects.push_back(playerRig(start, yaw));
+  objects.push_back(bot_test::playerRigJson(
+      centreX(start), centreZ(start), yaw,
+      R"({"name": "KeySeeker", "active": false, "components": [{"class": "Objective1Script", "fields": {
+          "textureIcon": "hand_icon", "pickupSound": "pickup",
+          "fontToUse": {"fontSize": 24, "alignment": "MiddleCenter"},
+          "ObjTrigger1": "/Gates", "ObjTrigger2": "/HUD/Hint", "ObjTrigger3": "/MissionComplete"}}]})"));
 
   for (int i = 0; i < facts.crates; ++i) {
     const std::string name = "Crate" + std::to_string(i + 1);

@@ -87,7 +87,8 @@ bool NavigationSystem::rebuild() {
 std::shared_ptr<const nav::NavMesh> NavigationSystem::meshFor(const NavWalker& walker,
                                                               std::string* error) {
   const NavMeshSettings* settings = sceneSettings();
-  const auto walkable = static_cast<std::uint32_t>(settings ? settings->walkableLayers : -1);
+  const auto walkable =
+      static_cast<std::uint32_t>(settings ? settings->walkableLayers : -1) & walker.layers;
   const nav::NavGeometry geometry = provider_ ? provider_(engine_, walkable) : nav::NavGeometry{};
   if (geometry.triangles.empty()) {
     if (error) *error = "the scene has no navigation geometry";

@@ -45,6 +45,9 @@ struct NavWalker {
   float height = 2.0f;
   float maxClimb = 0.4f;
   float maxSlope = 45.0f;  // degrees
+  // The physics layers whose static colliders stand in its way, within the scene's walkable
+  // layers (a walker that steers round characters itself leaves theirs out).
+  std::uint32_t layers = 0xFFFFFFFFu;
 };
 
 class NavigationSystem : public EngineSystem {

@@ -456,11 +456,12 @@ TEST(NavigationSystemTest, LevelSettingsShapeTheMeshAndDefaultsApplyWithout) {
 
 TEST(NavigationSystemTest, WalkerMeshFollowsTheGeometryAsItIsNowAndTheWalkersSize) {
   // The wall's gaps at both ends can be shut: a door across each.
+  // The doors stand on layer 5, which a walker may leave out.
   auto shut = std::make_shared<bool>(true);
   World world(oneAgentAt({-5, 0, 0}));
-  world.navigation->setGeometryProvider([shut](Engine&, std::uint32_t) {
+  world.navigation->setGeometryProvider([shut](Engine&, std::uint32_t layers) {
     nav::NavGeometry g = nav::navtest::floorWithWall();
-    if (*shut) {
+    if (*shut && (layers & (1u << 5)) != 0) {
       nav::appendBox(g, {0, 1, 8}, {0.25f, 1, 2});
       nav::appendBox(g, {0, 1, -8}, {0.25f, 1, 2});
     }
@@ -474,6 +475,11 @@ TEST(NavigationSystemTest, WalkerMeshFollowsTheGeometryAsItIsNowAndTheWalkersSiz
   ASSERT_NE(closed, nullptr);
   EXPECT_EQ(closed->settings().agentRadius, player.radius);
   EXPECT_EQ(closed->planPath(from, to, goal).status, nav::NavPathStatus::Partial);
+  NavWalker throughDoors;
+  throughDoors.layers = ~(1u << 5);
+  const auto passable = world.navigation->meshFor(throughDoors);
+  ASSERT_NE(passable, nullptr);
+  EXPECT_EQ(passable->planPath(from, to, goal).status, nav::NavPathStatus::Complete);
 
   *shut = false;
   const auto open = world.navigation->meshFor(player);

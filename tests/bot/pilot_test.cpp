@@ -1,0 +1,179 @@
+// The bot in small levels written for one rule each: it takes what it can reach and says
+// why it cannot finish the rest (an item on a pillar, an exit walled in), tries a lever when
+// the way is shut, shoots what a kill counter waits for, holds a zone for its count, and
+// presses what an exit needs. Each level is played from its own content folder whose end
+// screen lists only it, so the run ends with the level.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_command.h"
+#include "app/platform_setup.h"
+#include "content_run.h"
+#include "rig_json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kFloor = R"(
+    {"name": "Floor", "components": [{"class": "BoxCollider", "fields": {"size": [30, 1, 30], "center": [0, -0.5, 0]}}]})";
+
+const char* kFade =
+    R"({"class": "Animator", "fields": {"parameters": [{"name": "FadeOut", "type": "Trigger"}],
+        "states": [{"name": "Idle", "loop": true}, {"name": "FadeOut", "length": 1.0, "events": [{"time": 1, "function": "OnFadeComplete"}]}],
+        "transitions": [{"from": "Idle", "to": "FadeOut", "conditions": [{"parameter": "FadeOut", "mode": "If"}]}],
+        "defaultState": "Idle"}})";
+
+// A completion trigger of `cls` at (x, z), inside an object "MissionComplete" that starts
+// `active` or not.
+std::string exitAt(const std::string& cls, float x, float z, bool active) {
+  std::ostringstream o;
+  o << R"({"name": "MissionComplete", "active": )" << (active ? "true" : "false")
+    << R"(, "children": [{"name": "Exit", "position": [)" << x << ", 1.5, " << z
+    << R"(], "components": [
+      {"class": "BoxCollider", "fields": {"size": [2, 3, 2], "isTrigger": true}},
+      {"class": ")"
+    << cls
+    << R"(", "fields": {"releasedLevel": 2, "nextLevel": "end", "animator": {"path": "/MissionComplete/Exit", "class": "Animator"}}},
+      )"
+    << kFade << "]}]}";
+  return o.str();
+}
+
+std::string box(const std::string& name, float x, float y, float z, float sx, float sy, float sz) {
+  std::ostringstream o;
+  o << R"({"name": ")" << name << R"(", "position": [)" << x << ", " << y << ", " << z
+    << R"(], "components": [{"class": "BoxCollider", "fields": {"size": [)" << sx << ", " << sy
+    << ", " << sz << "]}}]}";
+  return o.str();
+}
+
+// Four walls round a 3 x 3 m room at (8, 8); the south one is "/Room/Door".
+std::string room() {
+  return R"({"name": "Room", "children": [)" + box("North", 8, 1.5f, 10, 4.4f, 3, 0.4f) + ", " +
+         box("Door", 8, 1.5f, 6, 4.4f, 3, 0.4f) + ", " + box("East", 10, 1.5f, 8, 0.4f, 3, 4.4f) +
+         ", " + box("West", 6, 1.5f, 8, 0.4f, 3, 4.4f) + "]}";
+}
+
+const std::string kKeySeeker =
+    R"({"name": "KeySeeker", "components": [{"class": "Objective1Script", "fields": {
+      "textureIcon": "hand_icon", "pickupSound": "pickup", "fontToUse": {"fontSize": 24},
+      "ObjTrigger1": "/Unused", "ObjTrigger2": "/Unused", "ObjTrigger3": "/MissionComplete"}}]})";
+
+std::string key(const std::string& name, float x, float y, float z) {
+  std::ostringstream o;
+  o << R"({"name": ")" << name << R"(", "tag": "Objective", "position": [)" << x << ", " << y
+    << ", " << z
+    << R"(], "components": [{"class": "BoxCollider", "fields": {"size": [0.4, 0.4, 0.4], "isTrigger": true}}]})";
+  return o.str();
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> objects;
+  std::string viewChildren;
+  int code;
+  std::vector<std::string> inOrder;
+};
+
+fs::path writeCase(const Case& c) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = std::string("missions-pilot-") + test->name() + "-" + c.name + "-" +
+                       std::to_string(::getpid());
+  std::replace(folder.begin(), folder.end(), ' ', '_');
+  const fs::path root = fs::temp_directory_path() / folder;
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "build.json") << R"({"scenes": ["level", "end"]})";
+  std::ofstream(root / "project.json")
+      << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh"]})";
+  std::string objects = std::string(kFloor) + ",\n" +
+                        bot_test::playerRigJson(0, -10, 0, c.viewChildren) +
+                        R"(,
+    {"name": "Unused"},
+    {"name": "LevelSound", "components": [{"class": "AudioSource"}]})";
+  for (const std::string& o : c.objects) objects += ",\n" + o;
+  std::ofstream(root / "scenes" / "level.json")
+      << R"({"assets": {"textures": ["hand_icon"], "audio": [{"name": "pickup", "length": 0.5}]},
+  "objects": [)"
+      << objects << "]}";
+  std::ofstream(root / "scenes" / "end.json") << R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Level", "components": [
+      {"class": "Button", "fields": {"rect": {"x": 540, "y": 300, "w": 200, "h": 60}, "onClick": [{"target": "/Canvas/Level", "class": "LevelManagerUnlocked", "operation": "LevelSelect", "argument": "level"}]}},
+      {"class": "Text", "fields": {"text": "Level", "rect": {"x": 540, "y": 300, "w": 200, "h": 60}}},
+      {"class": "LevelManagerUnlocked", "fields": {"Level": 1}}]}]}]})";
+  return root;
+}
+
+TEST(Pilot, TakesWhatItCanReachAndSaysWhyItCannotFinishTheRest) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  const Case cases[] = {
+      {"a key on a pillar",
+       {key("Key1", 5, 1.5f, 0), box("Pillar", 0, 3, 5, 2, 6, 2), key("PillarKey", 0, 6.3f, 5),
+        exitAt("EndUnlockLevel", -8, 8, false)},
+       kKeySeeker,
+       1,
+       {"autoplay: level stuck", "/PillarKey: no place on the ground sees it within 5 m"}},
+      {"an exit walled in",
+       {room(), exitAt("EnterUnlockLevel", 8, 8, true)},
+       "",
+       1,
+       {"autoplay: level stuck",
+        "/MissionComplete/Exit: no way there for the player's capsule (the nearest it gets is"}},
+      {"a lever opens the way",
+       {room(), exitAt("EnterUnlockLevel", 8, 8, true),
+        R"({"name": "Lever", "position": [-6, 1, 0], "components": [
+          {"class": "BoxCollider", "fields": {"size": [2, 3, 2], "isTrigger": true}},
+          {"class": "NewTrigger2", "fields": {"ObjTrigger": "/Room/Door"}}]})"},
+       "",
+       0,
+       {"deactivate /Room/Door", "autoplay: level completed"}},
+      {"an enemy a kill counter waits for",
+       {R"({"name": "Ghoul", "tag": "Flesh", "position": [4, 0, 6], "components": [
+          {"class": "CapsuleCollider", "fields": {"center": [0, 1, 0]}},
+          {"class": "CharacterHealth", "fields": {"health": 50, "destroyDelay": 0.5, "onDeath": [{"target": "/Kills", "class": "EnemyKillMission", "operation": "CountingKills"}]}}]})",
+        R"({"name": "Kills", "components": [{"class": "Text"}, {"class": "EnemyKillMission", "fields": {"ObjTrigger": "/MissionComplete"}}]})",
+        exitAt("EndAutoUnlockLevel", 0, 0, false)},
+       "",
+       0,
+       {"activate /MissionComplete", "autoplay: level completed"}},
+      {"a zone held for its count",
+       {R"({"name": "Radio", "position": [6, 1, 0], "components": [
+          {"class": "BoxCollider", "fields": {"size": [3, 3, 3], "isTrigger": true}},
+          {"class": "DefendTruckTimer", "fields": {"timeLeft": 3, "countdownText": {"path": "/Count", "class": "Text"}, "ObjTrigger": "/MissionComplete", "TextObj": "/Count"}}]})",
+        R"({"name": "Count", "active": false, "components": [{"class": "Text"}]})",
+        exitAt("EndAutoUnlockLevel", 0, 0, false)},
+       "",
+       0,
+       {"activate /Count", "activate /MissionComplete", "autoplay: level completed after "}},
+      {"a pick-up, then an exit that wants Fire",
+       {R"({"name": "Crate", "tag": "Ammo", "position": [-5, 1, 0], "components": [
+          {"class": "BoxCollider", "fields": {"size": [1.5, 2, 1.5], "isTrigger": true}},
+          {"class": "AmmoCollect", "fields": {"ammoSound": "pickup", "onDie": [{"target": "/Crates", "class": "AmmoMission", "operation": "SaveCivilian"}]}}]})",
+        R"({"name": "Crates", "components": [{"class": "Text"}, {"class": "AmmoMission", "fields": {"ObjTrigger": "/MissionComplete"}}]})",
+        exitAt("EndUnlockLevelNew", 6, 6, false)},
+       "",
+       0,
+       {"activate /MissionComplete", "pref Level = 2", "autoplay: level completed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = writeCase(c);
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 60;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    fs::remove_all(root);
+  }
+}
+
+}  // namespace

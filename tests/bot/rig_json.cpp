@@ -1,0 +1,65 @@
+#include "rig_json.h"
+
+#include <sstream>
+
+namespace bot_test {
+
+std::string reference(const std::string& path, const std::string& cls) {
+  return R"({"path": ")" + path + R"(", "class": ")" + cls + R"("})";
+}
+
+std::string playerRigJson(float x, float z, float yaw, const std::string& viewChildren) {
+  const std::string input = reference("/Player", "InputState");
+  const std::string look = reference("/CameraRig", "LookController");
+  const std::string motor = reference("/Player", "PlayerMotor");
+  std::ostringstream o;
+  // The lean collider is placed switched off: a part of the player's body that is not
+  // tagged "Player" would reach trigger volumes on its own.
+  o << R"({"name": "Player", "tag": "Player", "layer": 11, "position": [)" << x << ", 0, " << z
+    << R"(], "rotation": [0, )" << yaw << R"(, 0], "components": [
+      {"class": "CharacterController", "fields": {"center": [0, 1, 0]}},
+      {"class": "InputState"},
+      {"class": "PlayerMotor", "fields": {"capsule": )"
+    << reference("/Player", "CharacterController") << R"(, "input": )" << input << R"(, "look": )"
+    << look << R"(, "leanObject": "/Player/LeanPoint", "leanCollider": )"
+    << reference("/Player/LeanPoint", "SphereCollider") << R"(}},
+      {"class": "PlayerVitals", "fields": {"weaponObj": "/CameraRig/Main Camera/Weapons", "input": )"
+    << input << R"(, "motor": )" << motor << R"(, "health": )"
+    << reference("/Player", "CharacterHealth") << R"(}},
+      {"class": "CharacterHealth"},
+      {"class": "AimBob", "fields": {"input": )"
+    << input << R"(}}],
+    "children": [
+      {"name": "LeanPoint", "layer": 11, "position": [0, 1.6, 0],
+       "components": [{"class": "SphereCollider", "enabled": false, "fields": {"radius": 0.3}}]},
+      {"name": "Body", "components": [{"class": "BodyModel", "fields": {"look": )"
+    << look << R"(}}]}
+    ]},
+    {"name": "CameraRig", "position": [)"
+    << x << ", 1.6, " << z << R"(], "rotation": [0, )" << yaw << R"(, 0], "components": [
+      {"class": "LookController", "fields": {"input": )"
+    << input << R"(}},
+      {"class": "ViewAnimValues", "fields": {"motor": )"
+    << motor << R"(}}],
+    "children": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [
+        {"class": "Camera"},
+        {"class": "CameraControl", "fields": {"playerObj": "/Player", "weaponObj": "/CameraRig/Main Camera/Weapons", "clipMask": 8193}},
+        {"class": "AudioListener"}],
+       "children": [)"
+    << viewChildren << (viewChildren.empty() ? "" : ",") << R"(
+        {"name": "Weapons", "components": [
+          {"class": "PlayerArsenal", "fields": {"input": )"
+    << input << R"(, "vitals": )" << reference("/Player", "PlayerVitals")
+    << R"(, "owner": "/Player", "viewObject": "/CameraRig/Main Camera"}},
+          {"class": "WeaponSway", "fields": {"input": )"
+    << input << R"(}}],
+         "children": [
+          {"name": "Pistol", "components": [{"class": "WeaponState", "fields": {"weaponName": "Pistol"}}]}
+        ]}
+      ]}
+    ]})";
+  return o.str();
+}
+
+}  // namespace bot_test

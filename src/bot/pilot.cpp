@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bot/pilot_internal.h"
 #include "bot/steering.h"
-#include "kit/input_names.h"
 #include "kit/weapon_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -17,52 +17,12 @@ using platform::Vec3;
 
 namespace {
 
-constexpr double kChoosePeriod = 0.5;    // seconds between looks at what to do
-constexpr double kReplanPeriod = 0.5;    // seconds between fresh paths
-constexpr double kRefreshPeriod = 1.0;   // seconds between looks at the level's geometry
-constexpr double kHeadwayPeriod = 1.0;   // seconds allowed without getting nearer
-constexpr float kHeadwayStep = 0.3f;     // metres that count as getting nearer
-constexpr int kStuckEventsToGiveUp = 3;  // stuck this often: the task is set aside a while
-constexpr double kSetAside = 15.0;       // seconds
-constexpr double kPatience = 30.0;       // seconds of nothing changing before giving up
-constexpr float kCornerReached = 0.4f;   // metres, seen from above
-constexpr float kPressNear = 2.5f;       // metres from a volume at which its button goes down
-constexpr float kShootRange = 20.0f;     // metres: nearer than this the bot stops to shoot
-constexpr float kTurnRate = 540.0f;      // degrees per second the view turns at most
-constexpr float kSightSlack = 0.3f;      // metres to either side a place to see from must allow
-constexpr float kArrived = 0.15f;        // metres from a place to see from that count as there
-
-float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using namespace pilot;
 
 std::string metres(float m) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(m));
   return buf;
-}
-
-// Ground distance from a point to a box, 0 inside it.
-float groundDistanceTo(const Volume& v, Vec3 p) {
-  const float dx = std::max({v.min.x - p.x, 0.0f, p.x - v.max.x});
-  const float dz = std::max({v.min.z - p.z, 0.0f, p.z - v.max.z});
-  return std::hypot(dx, dz);
-}
-
-bool within(const platform::GameObject* o, const platform::GameObject* ancestor) {
-  for (; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
-}
-
-const char* buttonOf(Press p) {
-  switch (p) {
-    case Press::Use:
-      return kit::kUseButton;
-    case Press::Fire:
-      return kit::kFireButton;
-    case Press::None:
-      break;
-  }
-  return nullptr;
 }
 
 // What changes when the level moves on: the open work and the exits.
@@ -266,214 +226,6 @@ std::optional<float> Pilot::reach(const Task& task, const Body& body, std::strin
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-void Pilot::stand() {
-  hands_.move(0, 0);
-  for (Press p : {Press::Use, Press::Fire}) press(p, false);
-  hands_.hold(kit::kSprintButton, false);
-}
-
-void Pilot::press(Press p, bool down) {
-  if (const char* b = buttonOf(p)) hands_.hold(b, down);
-}
-
-void Pilot::doEnter(const Body& body, double now) {
-  const Vec3 feet = body.feet();
-  const bool inside = task_.volume.overlapsCapsule(feet, body.radius() * 0.9f, body.height());
-  press(task_.press, groundDistanceTo(task_.volume, feet) < kPressNear);
-  if (inside) {
-    if (insideSince_ < 0) insideSince_ = now;
-    hands_.move(0, 0);
-    hands_.hold(kit::kSprintButton, false);
-    if (task_.urgency == Task::Urgency::Trigger && now - insideSince_ > 0.3) {
-      memory_.triedTriggers.insert(task_.path);
-      choseAt_ = -1;
-    }
-    return;
-  }
-  insideSince_ = -1;
-  const Vec3 half = task_.volume.halfSize();
-  const Vec3 goal{task_.volume.center().x, task_.volume.min.y, task_.volume.center().z};
-  const float r = body.radius() * 0.9f;
-  if (!walk(body, goal, {half.x + r, 2.0f, half.z + r}, now, false)) choseAt_ = -1;
-}
-
-void Pilot::doLook(const LevelReading& level, const Body& body, double now) {
-  const Vec3 c = task_.volume.center();
-  const platform::GameObject* ray = level.lookRay.get();
-  const Vec3 origin = ray ? ray->position() : body.eye();
-  const bool inReach = platform::distance(origin, c) < kLookReach - 0.2f &&
-                       rayMeets(origin, c - origin, kLookReach, task_.object);
-  if (inReach) {
-    hands_.move(0, 0);
-    hands_.hold(kit::kSprintButton, false);
-    aim(body, origin, c);
-    press(Press::Use, true);
-    if (insideSince_ < 0) insideSince_ = now;
-    // Turned onto it and still not taken: something else takes the ray.
-    if (now - insideSince_ > 3.0) {
-      memory_.blockedUntil[task_.path] = now + kSetAside;
-      choseAt_ = -1;
-    }
-    return;
-  }
-  insideSince_ = -1;
-  press(Press::Use, false);
-  goToViewpoint(body, now);
-}
-
-void Pilot::goToViewpoint(const Body& body, double now) {
-  const auto spot = viewpoint_.find(task_.path);
-  if (spot == viewpoint_.end() || !walk(body, spot->second, {0.3f, 1.0f, 0.3f}, now, true)) {
-    choseAt_ = -1;
-    return;
-  }
-  // There, and it is still not in sight: the place is no good after all.
-  if (way_.next >= way_.corners.size()) {
-    if (arrivedAt_ < 0) arrivedAt_ = now;
-    if (now - arrivedAt_ > 0.5) {
-      badViewpoints_[task_.path].push_back(spot->second);
-      viewpoint_.erase(spot);
-      arrivedAt_ = -1;
-      choseAt_ = -1;
-    }
-  } else {
-    arrivedAt_ = -1;
-  }
-}
-
-void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* giveUp) {
-  const Vec3 c = task_.volume.center();
-  const Vec3 eye = body.eye();
-  const kit::WeaponState* weapon = body.weapon();
-  if (!weapon) {
-    choseAt_ = -1;
-    return;
-  }
-  const float range = std::min(weapon->range, kShootRange);
-  const bool sight =
-      platform::distance(eye, c) < range && rayMeets(eye, c - eye, range, task_.object);
-  if (!sight) {
-    press(Press::Fire, false);
-    fireDown_ = false;
-    goToViewpoint(body, now);
-    return;
-  }
-  insideSince_ = -1;
-  hands_.move(0, 0);
-  hands_.hold(kit::kSprintButton, false);
-  aim(body, eye, c);
-  if (reloadDown_) {
-    hands_.hold(kit::kReloadButton, false);
-    reloadDown_ = false;
-  }
-  if (weapon->ammo <= 0 && !weapon->melee) {
-    if (weapon->reserveAmmo <= 0 && !weapon->reloading) {
-      *giveUp = "out of ammunition while " + task_.path + " still stands";
-      return;
-    }
-    if (!weapon->reloading) {
-      hands_.hold(kit::kReloadButton, true);
-      reloadDown_ = true;
-    }
-    return;
-  }
-  const platform::GameObject* view = body.view;
-  const bool onTarget = view && rayMeets(view->position(), view->forward(), range, task_.object);
-  if (fireDown_) {
-    press(Press::Fire, false);  // a press per shot
-    fireDown_ = false;
-  } else if (onTarget && now - weapon->lastShotTime >= weapon->fireInterval) {
-    press(Press::Fire, true);
-    fireDown_ = true;
-  }
-}
-
-bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slowAtEnd) {
-  const Vec3 feet = body.feet();
-  if (way_.plannedAt < 0 || now - way_.plannedAt >= kReplanPeriod || way_.goal != goal) {
-    const platform::nav::NavPath path = planner_.pathTo(feet, goal, extents);
-    if (path.status != platform::nav::NavPathStatus::Complete) {
-      stand();
-      return false;
-    }
-    way_.corners = path.corners;
-    way_.next = 1;
-    way_.plannedAt = now;
-    way_.goal = goal;
-  }
-  const auto reached = [&](std::size_t i) {
-    const bool last = i + 1 == way_.corners.size();
-    return groundDistance(way_.corners[i], feet) < (last && slowAtEnd ? kArrived : kCornerReached);
-  };
-  while (way_.next < way_.corners.size() && reached(way_.next)) ++way_.next;
-  if (way_.next >= way_.corners.size()) {
-    hands_.move(0, 0);
-    hands_.hold(kit::kSprintButton, false);
-    return true;
-  }
-  float remaining = groundDistance(feet, way_.corners[way_.next]);
-  for (std::size_t i = way_.next + 1; i < way_.corners.size(); ++i)
-    remaining += groundDistance(way_.corners[i - 1], way_.corners[i]);
-  if (remaining < bestRemaining_ - kHeadwayStep) {
-    bestRemaining_ = remaining;
-    lastHeadway_ = now;
-  } else {
-    watchHeadway(body, now);
-  }
-
-  const Vec3 to = way_.corners[way_.next] - feet;
-  const float wantedYaw = yawOf(to);
-  const Turn turn = turnToward(body.viewYaw(), body.viewPitch(), wantedYaw, 0, maxTurn_);
-  const float sensitivity = body.lookSensitivity();
-  hands_.look(turn.yaw / sensitivity, turn.pitch / sensitivity);
-
-  Stick stick = stickToward(to, body.viewYaw());
-  if (now < jiggleUntil_) stick = stickToward(jiggle_, body.viewYaw());
-  float scale = 1;
-  if (slowAtEnd && remaining < 1.5f) scale = std::max(0.35f, remaining / 1.5f);
-  hands_.move(stick.x * scale, stick.y * scale);
-  const bool facing = std::fabs(wrapDegrees(wantedYaw - body.viewYaw())) < 20.0f;
-  hands_.hold(kit::kSprintButton, facing && remaining > 3.0f && now >= jiggleUntil_);
-  return true;
-}
-
-void Pilot::watchHeadway(const Body& body, double now) {
-  if (now - lastHeadway_ < kHeadwayPeriod) return;
-  lastHeadway_ = now;
-  ++stuckEvents_;
-  if (stuckEvents_ >= kStuckEventsToGiveUp) {
-    const Vec3 f = body.feet();
-    memory_.blockedUntil[task_.path] = now + kSetAside;
-    if (explain_)
-      explain_("bot: stuck near (" + std::to_string(f.x) + ", " + std::to_string(f.z) +
-               ") on the way to " + task_.path);
-    choseAt_ = -1;
-    return;
-  }
-  // Step aside at random and hop, then take a fresh way.
-  const float a = random_.range(0.0f, 2 * platform::kPi);
-  jiggle_ = {std::sin(a), 0, std::cos(a)};
-  jiggleUntil_ = now + 0.4;
-  hands_.hold(kit::kJumpButton, true);
-  way_.plannedAt = -1;
-}
-
-void Pilot::aim(const Body& body, Vec3 origin, Vec3 point) {
-  const Vec3 d = point - origin;
-  const Turn turn = turnToward(body.viewYaw(), body.viewPitch(), yawOf(d), pitchOf(d), maxTurn_);
-  const float sensitivity = body.lookSensitivity();
-  hands_.look(turn.yaw / sensitivity, turn.pitch / sensitivity);
-}
-
-bool Pilot::rayMeets(Vec3 origin, Vec3 direction, float range,
-                     const platform::ObjectRef& target) const {
-  const auto* physics = engine_.system<platform::PhysicsSystem>();
-  const platform::GameObject* t = target.get();
-  if (!physics || !t) return false;
-  const auto hit = physics->raycast(origin, platform::normalized(direction), range);
-  return hit && within(hit->object.get(), t);
 }
 
 }  // namespace bot

@@ -1,0 +1,106 @@
+// The pilot's moves: following the planned way by the stick, noticing when it gets no
+// nearer, turning the view, and the rays that say what the view would meet.
+
+#include <algorithm>
+#include <cmath>
+
+#include "bot/pilot.h"
+#include "bot/pilot_internal.h"
+#include "bot/steering.h"
+#include "kit/input_names.h"
+#include "kit/weapon_state.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_system.h"
+
+namespace bot {
+
+using namespace pilot;
+
+bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slowAtEnd) {
+  const Vec3 feet = body.feet();
+  if (way_.plannedAt < 0 || now - way_.plannedAt >= kReplanPeriod || way_.goal != goal) {
+    const platform::nav::NavPath path = planner_.pathTo(feet, goal, extents);
+    if (path.status != platform::nav::NavPathStatus::Complete) {
+      stand();
+      return false;
+    }
+    way_.corners = path.corners;
+    way_.next = 1;
+    way_.plannedAt = now;
+    way_.goal = goal;
+  }
+  const auto reached = [&](std::size_t i) {
+    const bool last = i + 1 == way_.corners.size();
+    return groundDistance(way_.corners[i], feet) < (last && slowAtEnd ? kArrived : kCornerReached);
+  };
+  while (way_.next < way_.corners.size() && reached(way_.next)) ++way_.next;
+  if (way_.next >= way_.corners.size()) {
+    hands_.move(0, 0);
+    hands_.hold(kit::kSprintButton, false);
+    return true;
+  }
+  float remaining = groundDistance(feet, way_.corners[way_.next]);
+  for (std::size_t i = way_.next + 1; i < way_.corners.size(); ++i)
+    remaining += groundDistance(way_.corners[i - 1], way_.corners[i]);
+  if (remaining < bestRemaining_ - kHeadwayStep) {
+    bestRemaining_ = remaining;
+    lastHeadway_ = now;
+  } else {
+    watchHeadway(body, now);
+  }
+
+  const Vec3 to = way_.corners[way_.next] - feet;
+  const float wantedYaw = yawOf(to);
+  const Turn turn = turnToward(body.viewYaw(), body.viewPitch(), wantedYaw, 0, maxTurn_);
+  const float sensitivity = body.lookSensitivity();
+  hands_.look(turn.yaw / sensitivity, turn.pitch / sensitivity);
+
+  Stick stick = stickToward(to, body.viewYaw());
+  if (now < jiggleUntil_) stick = stickToward(jiggle_, body.viewYaw());
+  float scale = 1;
+  if (slowAtEnd && remaining < 1.5f) scale = std::max(0.35f, remaining / 1.5f);
+  hands_.move(stick.x * scale, stick.y * scale);
+  const bool facing = std::fabs(wrapDegrees(wantedYaw - body.viewYaw())) < 20.0f;
+  hands_.hold(kit::kSprintButton, facing && remaining > 3.0f && now >= jiggleUntil_);
+  return true;
+}
+
+void Pilot::watchHeadway(const Body& body, double now) {
+  if (now - lastHeadway_ < kHeadwayPeriod) return;
+  lastHeadway_ = now;
+  ++stuckEvents_;
+  if (stuckEvents_ >= kStuckEventsToGiveUp) {
+    const Vec3 f = body.feet();
+    memory_.blockedUntil[task_.path] = now + kSetAside;
+    if (explain_)
+      explain_("bot: stuck near (" + std::to_string(f.x) + ", " + std::to_string(f.z) +
+               ") on the way to " + task_.path);
+    choseAt_ = -1;
+    return;
+  }
+  // Step aside at random and hop, then take a fresh way.
+  const float a = random_.range(0.0f, 2 * platform::kPi);
+  jiggle_ = {std::sin(a), 0, std::cos(a)};
+  jiggleUntil_ = now + 0.4;
+  hands_.hold(kit::kJumpButton, true);
+  way_.plannedAt = -1;
+}
+
+void Pilot::aim(const Body& body, Vec3 origin, Vec3 point) {
+  const Vec3 d = point - origin;
+  const Turn turn = turnToward(body.viewYaw(), body.viewPitch(), yawOf(d), pitchOf(d), maxTurn_);
+  const float sensitivity = body.lookSensitivity();
+  hands_.look(turn.yaw / sensitivity, turn.pitch / sensitivity);
+}
+
+bool Pilot::rayMeets(Vec3 origin, Vec3 direction, float range,
+                     const platform::ObjectRef& target) const {
+  const auto* physics = engine_.system<platform::PhysicsSystem>();
+  const platform::GameObject* t = target.get();
+  if (!physics || !t) return false;
+  const auto hit = physics->raycast(origin, platform::normalized(direction), range);
+  return hit && within(hit->object.get(), t);
+}
+
+}  // namespace bot

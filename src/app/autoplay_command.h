@@ -19,7 +19,7 @@ struct AutoplayCommandOptions {
 
 // 0: every level entered was completed and the campaign came to its end; 1: a level was
 // lost, left the bot stuck or ran out of time, or a screen led nowhere; 2: the content or
-// the options could not be used.
+// the options could not be used; 3: preference values could not be saved and are lost.
 int autoplayContent(const AutoplayCommandOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -170,7 +170,9 @@ TEST(AutoplayCommand, EachLevelEndsInALineAndARowAndTheCodeSaysWhetherAllWereCom
 TEST(AutoplayCommand, ContentThatCannotBeUsedExitsWithAClearMessage) {
   const Outcome r = autoplay("/nonexistent/content", "");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "missions: /nonexistent/content/build.json: cannot be read\n");
+  EXPECT_EQ(r.err,
+            "missions: /nonexistent/content/build.json: cannot be read (No such file or "
+            "directory)\n");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ using platform::Vec3;
 namespace {
 constexpr int kCharactersLayer = 10;
 constexpr int kPlayerLayer = 11;
+// The share of a jump's height the planner counts on.
+constexpr float kJumpMargin = 0.8f;
 }  // namespace
 
 // The capsule stands upright whatever way the player faces, so its size comes from its own
@@ -42,6 +44,15 @@ Vec3 Body::feet() const {
   const Vec3 c = platform::colliderBounds(*capsule).center();
   return {c.x, c.y - height() / 2, c.z};
 }
+
+float Body::stepHeight() const { return motor ? motor->stepHeight : 0.4f; }
+
+float Body::jumpHeight() const {
+  if (!motor || motor->gravity <= 0) return stepHeight();
+  return motor->jumpSpeed * motor->jumpSpeed / (2 * motor->gravity);
+}
+
+bool Body::grounded() const { return motor && motor->grounded; }
 
 float Body::walkSpeed() const { return motor ? motor->walkSpeed : 4.0f; }
 float Body::sprintSpeed() const { return motor ? motor->sprintSpeed : walkSpeed(); }
@@ -70,7 +81,8 @@ platform::NavWalker Body::walker() const {
   w.radius = radius();
   w.height = height();
   if (motor) {
-    w.maxClimb = motor->stepHeight;
+    // A ledge a jump clears with room to spare is a way up (the pilot jumps there).
+    w.maxClimb = std::max(stepHeight(), jumpHeight() * kJumpMargin);
     w.maxSlope = motor->slopeLimit;
   }
   return w;

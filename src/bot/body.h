@@ -41,12 +41,16 @@ struct Body {
   float height() const;
   float walkSpeed() const;
   float sprintSpeed() const;
+  // The highest ledge the player steps up without jumping, and the highest a jump clears.
+  float stepHeight() const;
+  float jumpHeight() const;
+  bool grounded() const;
   // The view's direction as the look role holds it, recoil included (degrees).
   float viewYaw() const;
   float viewPitch() const;
   float lookSensitivity() const;
   platform::Vec3 eye() const;
-  // The size the planner keeps clear for this player and what it can climb.
+  // The size the planner keeps clear for this player and what it can climb, jumps included.
   platform::NavWalker walker() const;
   const kit::WeaponState* weapon() const;
   bool dead() const;

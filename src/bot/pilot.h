@@ -68,6 +68,8 @@ class Pilot {
   bool rayMeets(platform::Vec3 origin, platform::Vec3 direction, float range,
                 const platform::ObjectRef& target) const;
   void watchHeadway(const Body& body, double now);
+  // Presses "Jump" when the ground a stride along `to` is higher than a step.
+  void jumpIfALedgeIsAhead(const Body& body, platform::Vec3 to);
 
   platform::Engine& engine_;
   Hands& hands_;

@@ -29,6 +29,7 @@ inline constexpr float kShootRange = 20.0f;  // metres: nearer than this the bot
 inline constexpr float kTurnRate = 540.0f;   // degrees per second the view turns at most
 inline constexpr float kSightSlack = 0.3f;   // metres to either side a place to see from must allow
 inline constexpr float kArrived = 0.15f;     // metres from a place to see from that count as there
+inline constexpr float kLedgeLookAhead = 0.7f;  // metres ahead a ledge is looked for
 
 inline float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

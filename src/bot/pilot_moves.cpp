@@ -51,6 +51,7 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
   }
 
   const Vec3 to = way_.corners[way_.next] - feet;
+  jumpIfALedgeIsAhead(body, to);
   const float wantedYaw = yawOf(to);
   const Turn turn = turnToward(body.viewYaw(), body.viewPitch(), wantedYaw, 0, maxTurn_);
   const float sensitivity = body.lookSensitivity();
@@ -64,6 +65,22 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
   const bool facing = std::fabs(wrapDegrees(wantedYaw - body.viewYaw())) < 20.0f;
   hands_.hold(kit::kSprintButton, facing && remaining > 3.0f && now >= jiggleUntil_);
   return true;
+}
+
+void Pilot::jumpIfALedgeIsAhead(const Body& body, Vec3 to) {
+  const platform::nav::NavMesh* mesh = planner_.mesh();
+  const float ground = std::hypot(to.x, to.z);
+  if (!mesh || !body.grounded() || ground < 1e-3f) return;
+  // The walkable surface a stride ahead, looked for from above the highest step: higher than
+  // a step up, it takes a jump.
+  const Vec3 feet = body.feet();
+  const float climb = body.walker().maxClimb;
+  const Vec3 ahead{feet.x + to.x / ground * kLedgeLookAhead, feet.y + climb,
+                   feet.z + to.z / ground * kLedgeLookAhead};
+  Vec3 surface;
+  if (mesh->findNearest(ahead, {0.1f, climb, 0.1f}, &surface) &&
+      surface.y - feet.y > body.stepHeight())
+    hands_.hold(kit::kJumpButton, true);
 }
 
 void Pilot::watchHeadway(const Body& body, double now) {

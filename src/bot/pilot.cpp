@@ -57,15 +57,18 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   const double now = engine_.time().time;
   // A jump is a tap: the press of the frame before is let go.
   hands_.hold(kit::kJumpButton, false);
-  if (refreshedAt_ < 0 || now - refreshedAt_ >= kRefreshPeriod) {
+  // The level moving on is when gates and doors switch: the geometry is looked at again then,
+  // and every second besides.
+  const std::string sig = signature(level);
+  const bool movedOn = sig != lastSignature_;
+  if (movedOn) {
+    lastSignature_ = sig;
+    lastChange_ = now;
+  }
+  if (movedOn || refreshedAt_ < 0 || now - refreshedAt_ >= kRefreshPeriod) {
     std::string why;
     planError_ = planner_.refresh(body.walker(), &why) ? "" : "no way can be planned: " + why;
     refreshedAt_ = now;
-  }
-  const std::string sig = signature(level);
-  if (sig != lastSignature_) {
-    lastSignature_ = sig;
-    lastChange_ = now;
   }
   if (choseAt_ < 0 || now - choseAt_ >= kChoosePeriod || !stillOpen(task_, level))
     choose(level, body, now);

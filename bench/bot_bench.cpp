@@ -1,0 +1,91 @@
+// What the autoplay bot costs on a sample level (level 2, the library: pick-ups, items on the
+// shelves, walls and props): reading the level and the screen, which it does every frame;
+// the walker's mesh asked for again over unchanged geometry, and a way across the level,
+// which it asks for twice a second; and the search for places that see an item, its most
+// expensive question, asked twice a second for every item in view of the choice.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/headless_run.h"
+#include "bot/level_reading.h"
+#include "bot/planner.h"
+#include "bot/screen.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics_system.h"
+
+namespace {
+
+struct Level {
+  std::ostringstream out, err;
+  std::unique_ptr<app::HeadlessRun> run;
+};
+
+Level& level2() {
+  static Level* level = [] {
+    auto* l = new Level;
+    app::registerAllClasses(platform::ClassRegistry::instance());
+    app::RunOptions o;
+    o.content = std::string(MISSIONS_SOURCE_DIR) + "/content";
+    o.scene = "level2";
+    l->run = app::HeadlessRun::open(o, l->err);
+    if (!l->run || !l->run->start(l->out, l->err) || !l->run->loadFirstScene(l->err))
+      throw std::runtime_error("level2 did not load: " + l->err.str());
+    l->run->engine().runFrame(1.0 / 60);
+    return l;
+  }();
+  return *level;
+}
+
+platform::Engine& engine() { return level2().run->engine(); }
+
+void BM_ReadLevel(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bot::readLevel(engine()));
+}
+BENCHMARK(BM_ReadLevel);
+
+void BM_ReadScreen(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bot::readScreen(engine()));
+}
+BENCHMARK(BM_ReadScreen);
+
+void BM_WalkerMeshUnchanged(benchmark::State& state) {
+  bot::Planner planner(engine());
+  planner.refresh({}, nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(planner.refresh({}, nullptr));
+}
+BENCHMARK(BM_WalkerMeshUnchanged);
+
+void BM_WayAcrossTheLevel(benchmark::State& state) {
+  bot::Planner planner(engine());
+  planner.refresh({}, nullptr);
+  const bot::Volume exit{{-2, -0.5f, 16}, {2, 2.5f, 18}};
+  for (auto _ : state) benchmark::DoNotOptimize(planner.pathInto({-15, 0, -15}, exit, 0.5f));
+}
+BENCHMARK(BM_WayAcrossTheLevel);
+
+void BM_PlacesThatSeeAnItem(benchmark::State& state) {
+  bot::Planner planner(engine());
+  planner.refresh({}, nullptr);
+  platform::GameObject* leaf = engine().findPath("/Shelves/Leaf2");
+  bot::Volume item;
+  bot::volumeOf(*leaf, &item, false);
+  const auto* physics = engine().system<platform::PhysicsSystem>();
+  const platform::Vec3 c = item.center();
+  const auto seen = [&](platform::Vec3 eye) {
+    const auto hit = physics->raycast(eye, platform::normalized(c - eye), bot::kLookReach);
+    return hit && hit->object == leaf->ref();
+  };
+  const std::vector<float> rings = {0.8f, 1.6f, 2.4f, 3.2f, 4.0f};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(planner.viewpoints(item, 1.6f, bot::kLookReach, rings, seen));
+}
+BENCHMARK(BM_PlacesThatSeeAnItem);
+
+}  // namespace

@@ -51,6 +51,10 @@ void Collider::refreshShape() {
   p->attach(*this);
 }
 
+void Collider::updateShape() {
+  if (PhysicsSystem* p = physicsOf(*this)) p->reshape(*this);
+}
+
 // ---- shapes ---------------------------------------------------------------------------
 
 physics::ShapeDesc BoxCollider::shapeDesc() const {

@@ -28,6 +28,10 @@ class Collider : public Component {
   // Call after changing fields of an enabled collider: the collider leaves the world and
   // comes back with the new shape (its contacts end silently and start afresh).
   void refreshShape();
+  // The same for a collider that moves through the level changing its size (a character
+  // crouching): it stays in the world, so its trigger contacts carry on; a pair that no
+  // longer touches at the next step ends with an exit.
+  void updateShape();
   // True while the collider is in the physics world.
   bool inWorld() const { return id_ != physics::kNoCollider; }
 

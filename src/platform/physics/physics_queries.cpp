@@ -1,4 +1,7 @@
-// PhysicsWorld's scene queries: rays, sphere sweeps, line casts and bounds.
+// PhysicsWorld's scene queries: rays, sphere and capsule sweeps, line casts, the colliders
+// near a capsule, and bounds.
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include <cmath>
 #include <limits>
@@ -144,6 +147,127 @@ bool PhysicsWorld::linecast(Vec3 from, Vec3 to, std::uint32_t layerMask, RayHit*
   const auto found = raycast(from, delta, length, layerMask);
   if (found && hit != nullptr) *hit = *found;
   return found.has_value();
+}
+
+namespace {
+
+// Bullet's capsule: its height is the cylinder between the cap centers.
+btCapsuleShape bulletCapsule(const Capsule& c, float& radius) {
+  radius = std::abs(c.radius);
+  return btCapsuleShape(radius, std::max(std::abs(c.height) - 2.0f * radius, 0.0f));
+}
+
+QueryFilter filterFor(const ShapeFilter& f, bool worldHitsTriggers) {
+  return {f.layerMask, worldHitsTriggers && !f.solidOnly, f.ignoreBody};
+}
+
+// The closest points of the query shape and one collider, as Bullet's algorithm for the pair
+// reports them, turned so that the normal points at the query shape whichever side the
+// algorithm put it on.
+class ClosestPointsResult final : public btManifoldResult {
+ public:
+  ClosestPointsResult(const btCollisionObjectWrapper* query, const btCollisionObjectWrapper* other,
+                      float margin, std::vector<ShapeContact>& out)
+      : btManifoldResult(query, other), out_(out) {
+    m_closestPointDistanceThreshold = margin;
+  }
+  void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB,
+                       btScalar depth) override {
+    if (depth > m_closestPointDistanceThreshold) return;
+    const bool swapped =
+        m_manifoldPtr != nullptr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+    const btVector3 normal = swapped ? -normalOnB : normalOnB;
+    const btVector3 point = swapped ? pointOnB + normalOnB * depth : pointOnB;
+    const ColliderRecord& c = *colliderOf(m_body1Wrap->getCollisionObject());
+    out_.push_back({fromBullet(point), normalized(fromBullet(normal)), depth, c.id, c.desc.object,
+                    c.desc.bodyObject != 0 ? c.desc.bodyObject : c.desc.object});
+  }
+
+ private:
+  std::vector<ShapeContact>& out_;
+};
+
+// Bullet's own contact test looks only where the query shape's box reaches; the box here is
+// grown by the margin, so colliders a little apart are found too.
+class NearbyColliders final : public btBroadphaseAabbCallback {
+ public:
+  NearbyColliders(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
+                  const btCollisionObject& query, const QueryFilter& filter, float margin,
+                  std::vector<ShapeContact>& out)
+      : dispatcher_(dispatcher),
+        info_(info),
+        query_(query),
+        filter_(filter),
+        margin_(margin),
+        out_(out) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!filter_.accepts(proxy)) return true;
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionObjectWrapper a(nullptr, query_.getCollisionShape(), &query_,
+                                     query_.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper b(nullptr, other->getCollisionShape(), other,
+                                     other->getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algorithm =
+        dispatcher_.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (algorithm == nullptr) return true;
+    ClosestPointsResult result(&a, &b, margin_, out_);
+    algorithm->processCollision(&a, &b, info_, &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher_.freeCollisionAlgorithm(algorithm);
+    return true;
+  }
+
+ private:
+  btCollisionDispatcher& dispatcher_;
+  const btDispatcherInfo& info_;
+  const btCollisionObject& query_;
+  QueryFilter filter_;
+  float margin_;
+  std::vector<ShapeContact>& out_;
+};
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistance,
+                                                const ShapeFilter& filter) const {
+  Impl& s = *impl_;
+  s.flush();
+  float r = 0;
+  const btCapsuleShape shape = bulletCapsule(capsule, r);
+  if (!(r > 0)) return std::nullopt;
+  const Vec3 d = normalized(dir);
+  const float reach = std::max(r, 0.5f * std::abs(capsule.height));
+  const auto seg = clipToWorld(s.broadphase, capsule.center, d, maxDistance, reach);
+  if (!seg) return std::nullopt;
+  const btTransform from(btQuaternion::getIdentity(), seg->from);
+  const btTransform to(btQuaternion::getIdentity(), seg->to);
+  ClosestSweepCallback cb(seg->from, seg->to, filterFor(filter, s.queriesHitTriggers));
+  s.world.convexSweepTest(&shape, from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  return makeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                 cb.m_closestHitFraction * seg->length);
+}
+
+void PhysicsWorld::capsuleContacts(const Capsule& capsule, float margin, const ShapeFilter& filter,
+                                   std::vector<ShapeContact>& out) const {
+  out.clear();
+  Impl& s = *impl_;
+  s.flush();
+  float r = 0;
+  btCapsuleShape shape = bulletCapsule(capsule, r);
+  if (!(r > 0)) return;
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(capsule.center)));
+  const float reach = std::max(margin, 0.0f);
+  btVector3 lo, hi;
+  shape.getAabb(query.getWorldTransform(), lo, hi);
+  lo -= btVector3(reach, reach, reach);
+  hi += btVector3(reach, reach, reach);
+  NearbyColliders nearby(s.dispatcher, s.world.getDispatchInfo(), query,
+                         filterFor(filter, s.queriesHitTriggers), reach, out);
+  s.broadphase.aabbTest(lo, hi, nearby);
 }
 
 Bounds PhysicsWorld::bounds(ColliderId id) const {

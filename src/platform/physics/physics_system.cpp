@@ -56,7 +56,8 @@ struct PhysicsSystem::Impl {
   // The colliders in the world per object (ObjectRef::id), so a moved object finds its own.
   std::unordered_map<std::uint64_t, std::vector<Collider*>> byObject;
   std::vector<std::pair<ComponentRef, ComponentRef>> ignored;
-  std::vector<ComponentRef> sendTargets;  // scratch of send()
+  std::vector<ComponentRef> sendTargets;              // scratch of send()
+  std::vector<physics::ShapeContact> contactScratch;  // of capsuleContacts()
 
   Collider* collider(physics::ColliderId id) const {
     const auto it = byId.find(id);
@@ -94,10 +95,17 @@ struct PhysicsSystem::Impl {
     });
   }
 
+  ComponentRef componentOf(physics::ColliderId id) const {
+    const auto it = byId.find(id);
+    return it != byId.end() ? it->second.ref : ComponentRef{};
+  }
+
   RaycastHit convert(const physics::RayHit& h) const {
-    const auto it = byId.find(h.collider);
-    return {h.point, h.distance, h.normal, it != byId.end() ? it->second.ref : ComponentRef{},
-            object(h.hitObject)};
+    return {h.point, h.distance, h.normal, componentOf(h.collider), object(h.hitObject)};
+  }
+
+  static physics::ShapeFilter filter(const ShapeQuery& q) {
+    return {q.layerMask, q.solidOnly, q.ignoreBody.isNull() ? 0 : q.ignoreBody.id()};
   }
 
   bool live(physics::ColliderId id) const {
@@ -186,6 +194,10 @@ void PhysicsSystem::detach(Collider& c) {
   c.id_ = physics::kNoCollider;
 }
 
+void PhysicsSystem::reshape(Collider& c) {
+  if (c.inWorld()) impl_->world.setShape(c.id_, c.shapeDesc());
+}
+
 void PhysicsSystem::colliderDestroyed(Collider& c) {
   const ComponentRef self = c.ref();
   std::erase_if(impl_->ignored,
@@ -268,6 +280,26 @@ bool PhysicsSystem::linecast(Vec3 from, Vec3 to, std::uint32_t layerMask, Raycas
   if (!impl_->world.linecast(from, to, layerMask, &h)) return false;
   if (hit != nullptr) *hit = impl_->convert(h);
   return true;
+}
+
+std::optional<RaycastHit> PhysicsSystem::capsuleCast(const physics::Capsule& capsule, Vec3 dir,
+                                                     float maxDistance,
+                                                     const ShapeQuery& query) const {
+  impl_->sync();
+  const auto hit = impl_->world.capsuleCast(capsule, dir, maxDistance, Impl::filter(query));
+  if (!hit) return std::nullopt;
+  return impl_->convert(*hit);
+}
+
+void PhysicsSystem::capsuleContacts(const physics::Capsule& capsule, float margin,
+                                    const ShapeQuery& query, std::vector<ShapeContact>& out) const {
+  out.clear();
+  impl_->sync();
+  std::vector<physics::ShapeContact>& found = impl_->contactScratch;
+  impl_->world.capsuleContacts(capsule, margin, Impl::filter(query), found);
+  for (const physics::ShapeContact& c : found)
+    out.push_back({c.point, c.normal, c.separation, impl_->componentOf(c.collider),
+                   impl_->object(c.hitObject)});
 }
 
 std::optional<physics::Bounds> PhysicsSystem::worldBounds() const {

@@ -42,6 +42,23 @@ struct RaycastHit {
   ObjectRef object;  // the collider's body's object, else the collider's own object
 };
 
+// Which colliders a shape query sees: the layers, whether triggers count (never, for a body
+// moving itself), and one body whose own colliders are left out.
+struct ShapeQuery {
+  std::uint32_t layerMask = kDefaultRaycastLayers;
+  bool solidOnly = false;
+  ObjectRef ignoreBody;
+};
+
+// A collider near a query shape (see capsuleContacts).
+struct ShapeContact {
+  Vec3 point;            // on the collider's surface
+  Vec3 normal;           // unit length, from the collider toward the query shape
+  float separation = 0;  // the gap between the two; negative while they overlap
+  ComponentRef collider;
+  ObjectRef object;  // the collider's body's object, else the collider's own object
+};
+
 // World-space triangles, three indices per triangle, fronts facing out.
 using StaticGeometry = physics::TriangleSoup;
 
@@ -69,6 +86,15 @@ class PhysicsSystem final : public EngineSystem {
   // True if anything lies between the points; `hit` gets the one nearest to `from`.
   bool linecast(Vec3 from, Vec3 to, std::uint32_t layerMask = kDefaultRaycastLayers,
                 RaycastHit* hit = nullptr) const;
+  // A y-standing capsule swept from its center along dir: the first collider it meets
+  // (distance is how far the center travels). What it starts in is not hit, and it stops up
+  // to a millimetre short of the contact.
+  std::optional<RaycastHit> capsuleCast(const physics::Capsule& capsule, Vec3 dir,
+                                        float maxDistance, const ShapeQuery& query = {}) const;
+  // The colliders within `margin` of the capsule, overlapping ones included, with their
+  // closest points (one per triangle for meshes). Clears `out` first.
+  void capsuleContacts(const physics::Capsule& capsule, float margin, const ShapeQuery& query,
+                       std::vector<ShapeContact>& out) const;
 
   // Stops trigger contacts between the two colliders (queries still see both). Kept while
   // either collider is disabled and re-enabled; forgotten when one is destroyed.
@@ -89,6 +115,9 @@ class PhysicsSystem final : public EngineSystem {
   // ---- called by the collider and body components ----
   void attach(Collider& collider);
   void detach(Collider& collider);
+  // The collider's shape fields changed: the world takes the new shape and keeps the
+  // collider's contacts (Collider::updateShape).
+  void reshape(Collider& collider);
   // The collider is gone for good: its ignored pairs are forgotten.
   void colliderDestroyed(Collider& collider);
   // A body role appeared on or left this object: its subtree's colliders find their body

@@ -81,6 +81,37 @@ struct TriangleSoup {
   std::vector<int> indices;
 };
 
+// A capsule standing along y, for shape queries: where its center is, its radius and its total
+// height, caps included (a height below twice the radius is a sphere).
+struct Capsule {
+  Vec3 center;
+  float radius = 0.5f;
+  float height = 2.0f;
+};
+
+// Which colliders a shape query sees.
+struct ShapeFilter {
+  std::uint32_t layerMask = kDefaultRaycastLayers;
+  // A body moving itself meets only what stops it: triggers are never seen then, whatever
+  // the world's setting for queries says.
+  bool solidOnly = false;
+  // Non-zero: the colliders of this body (ColliderDesc::bodyObject) are not seen, so a
+  // body's own parts never get in its way.
+  std::uint64_t ignoreBody = 0;
+};
+
+// A collider near a query shape: the closest points of the two.
+struct ShapeContact {
+  Vec3 point;   // on the collider's surface
+  Vec3 normal;  // unit length, from the collider toward the query shape
+  // How far the shape may move against the normal before it touches; negative when the two
+  // overlap (then the depth of the overlap).
+  float separation = 0;
+  ColliderId collider = kNoCollider;
+  std::uint64_t object = 0;
+  std::uint64_t hitObject = 0;  // as in RayHit
+};
+
 enum class ContactKind { Enter, Stay, Leave };
 
 struct ContactEvent {

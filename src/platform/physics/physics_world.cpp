@@ -97,6 +97,20 @@ void PhysicsWorld::setBodyObject(ColliderId id, std::uint64_t bodyObject) {
   impl_->reinsert(*c);
 }
 
+void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
+  ColliderRecord* c = impl_->find(id);
+  if (c == nullptr) return;
+  // Out of Bullet and back in with the new shape, which may need other pair algorithms; the
+  // tracker keeps the collider's pairs, so the next step tells which still touch.
+  const bool wasIn = c->inWorld;
+  impl_->withdraw(*c);
+  c->desc.shape = shape;
+  c->shape = ColliderShape(shape, c->pose.scale);
+  c->object.setCollisionShape(c->shape.bullet());
+  impl_->applyPose(*c);  // the shape's center offset may have changed
+  if (wasIn) impl_->insert(*c);
+}
+
 void PhysicsWorld::setIgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
   ColliderRecord* ca = impl_->find(a);
   ColliderRecord* cb = impl_->find(b);

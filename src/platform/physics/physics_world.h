@@ -59,6 +59,9 @@ class PhysicsWorld {
   void setEnabled(ColliderId id, bool enabled);
   void setLayer(ColliderId id, int layer);
   void setBodyObject(ColliderId id, std::uint64_t bodyObject);
+  // A new shape for a collider that stays in the world: its contacts carry on, so a pair
+  // that still touches at the next step stays and one that no longer does ends with a Leave.
+  void setShape(ColliderId id, const ShapeDesc& shape);
   // Contacts between the two stop; queries are unaffected.
   void setIgnoreCollision(ColliderId a, ColliderId b, bool ignore);
   void setQueriesHitTriggers(bool hit);
@@ -78,6 +81,18 @@ class PhysicsWorld {
   // True if anything lies on the segment; hit (optional) gets the hit nearest to `from`.
   bool linecast(Vec3 from, Vec3 to, std::uint32_t layerMask = kDefaultRaycastLayers,
                 RayHit* hit = nullptr) const;
+  // The first collider a capsule meets when swept along dir; distance is how far its center
+  // travels, point lies on the hit surface and the normal faces the capsule. Like the sphere
+  // cast it does not hit what it starts in, and it stops up to a millimetre short (the sweep
+  // converges on the contact), so a mover keeping a gap of more than that never starts in
+  // contact.
+  std::optional<RayHit> capsuleCast(const Capsule& capsule, Vec3 dir, float maxDistance,
+                                    const ShapeFilter& filter = {}) const;
+  // Every collider within `margin` of the capsule (overlapping ones included), with the
+  // closest points; a mesh gives one entry per triangle near the capsule. Clears `out` first.
+  // The order is the broadphase's, the same from run to run.
+  void capsuleContacts(const Capsule& capsule, float margin, const ShapeFilter& filter,
+                       std::vector<ShapeContact>& out) const;
 
   // World-space box around the collider as posed now (empty at the origin for unknown ids).
   Bounds bounds(ColliderId id) const;

@@ -43,14 +43,24 @@ const TypeInfo& builtinType(TypeKind kind) {
     return t;
   };
   static const TypeInfo types[] = {
-      make(TypeKind::Bool, "bool"),           make(TypeKind::Int, "int"),
-      make(TypeKind::Float, "float"),         make(TypeKind::String, "string"),
-      make(TypeKind::Vec3, "vector3"),        make(TypeKind::Color, "color"),
-      make(TypeKind::Enum, "enum"),           make(TypeKind::Array, "array"),
-      make(TypeKind::Record, "record"),       make(TypeKind::Object, "object"),
-      make(TypeKind::Component, "component"), make(TypeKind::Event, "event"),
+      make(TypeKind::Bool, "bool"),     make(TypeKind::Int, "int"),
+      make(TypeKind::UInt, "uint32"),   make(TypeKind::Float, "float"),
+      make(TypeKind::String, "string"), make(TypeKind::Vec3, "vector3"),
+      make(TypeKind::Color, "color"),   make(TypeKind::Enum, "enum"),
+      make(TypeKind::Array, "array"),   make(TypeKind::Record, "record"),
+      make(TypeKind::Object, "object"), make(TypeKind::Component, "component"),
+      make(TypeKind::Event, "event"),
   };
   return types[static_cast<int>(kind)];
+}
+
+const TypeInfo& FieldTraits<Quat>::info() {
+  static const TypeInfo t = [] {
+    TypeInfo i = builtinType(TypeKind::Vec3);
+    i.name = "rotation";
+    return i;
+  }();
+  return t;
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {

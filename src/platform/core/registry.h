@@ -36,6 +36,7 @@ struct FieldInfo;
 enum class TypeKind {
   Bool,
   Int,
+  UInt,  // 0 to 2^32 - 1: layer masks
   Float,
   String,
   Vec3,
@@ -188,6 +189,11 @@ struct ClassInfo {
   // Checks a component's level data beyond field types (clip, state or parameter names that
   // must exist). Returns "" when sound; the loader refuses the scene with the message.
   std::function<std::string(const Component&)> validate;
+  // Checks how a component is wired into its scene: what its references point at (a player
+  // whose weapon object carries no arsenal). It sees the scene built, references resolved,
+  // no component started; each returned line is a finding of the level checker. The game
+  // itself runs such a scene, doing without what is missing.
+  std::function<std::vector<std::string>(const Component&)> checkLinks;
 
   const FieldInfo* field(std::string_view n) const;
   // A field or, failing that, an entry of the internal state.
@@ -230,6 +236,12 @@ class ClassBuilder {
   // not resolved yet) and returns "" or what is wrong.
   ClassBuilder& validate(std::function<std::string(const T&)> check) {
     info_.validate = [check = std::move(check)](const Component& c) {
+      return check(static_cast<const T&>(c));
+    };
+    return *this;
+  }
+  ClassBuilder& checkLinks(std::function<std::vector<std::string>(const T&)> check) {
+    info_.checkLinks = [check = std::move(check)](const Component& c) {
       return check(static_cast<const T&>(c));
     };
     return *this;
@@ -368,6 +380,15 @@ struct FieldTraits<int> {
   static Value to(int v) { return Value(v); }
   static void from(const Value& v, int& out) { out = saturatedInt(v.asInt()); }
 };
+// Layer masks: one bit per physics layer.
+template <>
+struct FieldTraits<std::uint32_t> {
+  static const TypeInfo& info() { return builtinType(TypeKind::UInt); }
+  static Value to(std::uint32_t v) { return Value(std::int64_t{v}); }
+  static void from(const Value& v, std::uint32_t& out) {
+    out = static_cast<std::uint32_t>(v.asInt());
+  }
+};
 template <>
 struct FieldTraits<float> {
   static const TypeInfo& info() { return builtinType(TypeKind::Float); }
@@ -387,6 +408,16 @@ struct FieldTraits<Vec3> {
   static const TypeInfo& info() { return builtinType(TypeKind::Vec3); }
   static Value to(const Vec3& v) { return Value(v); }
   static void from(const Value& v, Vec3& out) { out = v.is<Vec3>() ? v.as<Vec3>() : Vec3{}; }
+};
+// A rotation reads and writes as Euler angles in degrees, as object rotations do in level
+// files.
+template <>
+struct FieldTraits<Quat> {
+  static const TypeInfo& info();
+  static Value to(const Quat& q) { return Value(q.eulerAngles()); }
+  static void from(const Value& v, Quat& out) {
+    out = v.is<Vec3>() ? Quat::euler(v.as<Vec3>()) : Quat::identity();
+  }
 };
 template <>
 struct FieldTraits<Color> {

@@ -127,6 +127,14 @@ struct Converter {
         out = Value(v);
         return true;
       }
+      case TypeKind::UInt: {
+        if (!j.is_number_integer()) return fail(ptr, "expected an integer, found " + jsonKind(j));
+        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 4294967295u
+                                   : j.get<std::int64_t>() < 0)
+          return fail(ptr, "expected an integer from 0 to 4294967295");
+        out = Value(j.get<std::int64_t>());
+        return true;
+      }
       case TypeKind::Float: {
         float f = 0;
         if (!j.isNumber()) return fail(j, std::string("expected a number, found ") + j.kind());

@@ -59,6 +59,8 @@ class SceneChecker {
     for (const FieldInfo& f : cls.fields) value(cls.name + "." + f.name, *f.type, f.use, f.get(&c));
     if (cls.triggerDriven && !hasTriggerCollider(object))
       report(cls.name + " acts on trigger contacts but the object has no enabled trigger collider");
+    if (cls.checkLinks)
+      for (std::string& what : cls.checkLinks(c)) report(cls.name + ": " + std::move(what));
   }
 
  private:

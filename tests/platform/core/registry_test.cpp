@@ -30,6 +30,8 @@ class Door : public Component {
   std::vector<int> codes;
   std::vector<Waypoint> route;
   EditorEvent onOpen;
+  std::uint32_t layers = 1059841;
+  Quat facing;
   std::vector<std::string> calls;
 
   void open() { ++opened; }
@@ -50,6 +52,8 @@ class Door : public Component {
         .field("codes", &Door::codes)
         .field("route", &Door::route)
         .field("onOpen", &Door::onOpen)
+        .field("layers", &Door::layers)
+        .field("facing", &Door::facing)
         .op("Open", &Door::open)
         .op("Say", &Door::say)
         .op("SetSpeed", &Door::setSpeed)
@@ -100,6 +104,25 @@ TEST(Registry, FieldsReadAndWriteThroughValuesWithTheirDefaults) {
   EXPECT_EQ(copy.route.size(), 1u);
   EXPECT_EQ(info.field("mode")->type->enumNames,
             (std::vector<std::string>{"Walk", "Run", "Crouch"}));
+}
+
+TEST(Registry, MasksAndRotationsKeepTheirValueThroughValues) {
+  const ClassInfo& info = doorClass();
+  EXPECT_EQ(info.field("layers")->type->kind, TypeKind::UInt);
+  EXPECT_EQ(info.defaultValue(*info.field("layers")).asInt(), 1059841);
+  Door d;
+  // The top layer's bit: a signed 32-bit number could not hold the whole mask.
+  info.field("layers")->set(&d, Value(std::int64_t{0x80000001u}));
+  EXPECT_EQ(d.layers, 0x80000001u);
+  // Level files write rotations as Euler angles: 90 about y turns forward into right.
+  info.field("facing")->set(&d, Value(Vec3{0, 90, 0}));
+  const Vec3 f = d.facing * Vec3::forward();
+  EXPECT_NEAR(f.x, 1, 1e-6);
+  EXPECT_NEAR(f.z, 0, 1e-6);
+  Door copy;
+  for (const FieldInfo& field : info.fields) field.set(&copy, field.get(&d));
+  EXPECT_EQ(copy.layers, 0x80000001u);
+  EXPECT_LT(angleBetween(copy.facing, d.facing), 1e-3f);
 }
 
 TEST(Registry, OperationsRunByNameAndRefuseWhatTheyCannotTake) {

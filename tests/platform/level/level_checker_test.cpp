@@ -80,3 +80,16 @@ TEST(LevelChecker, AHardErrorIsAFindingAndACleanFolderHasNone) {
   content.scene("broken", R"({"objects": []})");
   EXPECT_TRUE(level::checkContent(content.open(), registry()).empty());
 }
+
+TEST(LevelChecker, AClassCheckSeesWhatItsReferencesPointAt) {
+  TempContent content;
+  content.scene("main", R"({"objects": [
+    {"name": "Good", "components": [{"class": "Wired", "fields": {"partner": "/T"}}]},
+    {"name": "Loose", "components": [{"class": "Wired"}]},
+    {"name": "Bad", "components": [{"class": "Wired", "fields": {"partner": "/Bad"}}]},
+    {"name": "T", "components": [{"class": "Target"}]}]})");
+  const auto findings = level::checkContent(content.open(), registry());
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].objectPath, "/Bad");
+  EXPECT_EQ(findings[0].what, "Wired: /Bad carries no Target");
+}

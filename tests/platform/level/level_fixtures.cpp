@@ -14,6 +14,7 @@ platform::ClassRegistry& registry() {
     reg.add<Picky>("Picky");
     reg.add<Volume>("Volume");
     reg.add<Machine>("Machine");
+    reg.add<Wired>("Wired");
     return reg;
   }();
   return r;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/level/content_folder.h"
 #include "platform/level/scene_document.h"
 
@@ -56,6 +57,8 @@ class Everything : public platform::Component {
   platform::Ref<Target> target;
   platform::EditorEvent onUse;
   std::vector<platform::ObjectRef> spots;
+  std::uint32_t mask = 0xFFFFFFFBu;
+  platform::Quat turn;
 
   static void describe(platform::ClassBuilder<Everything>& c) {
     c.field("flag", &Everything::flag)
@@ -73,7 +76,9 @@ class Everything : public platform::Component {
         .uses(platform::FieldUse::Optional)
         .field("onUse", &Everything::onUse)
         .field("spots", &Everything::spots)
-        .uses(platform::FieldUse::Optional);
+        .uses(platform::FieldUse::Optional)
+        .field("mask", &Everything::mask)
+        .field("turn", &Everything::turn);
   }
 };
 
@@ -119,6 +124,22 @@ class Machine : public platform::Component {
           for (const auto& s : m.states)
             if (s == m.start) return std::string();
           return "start state \"" + m.start + "\" is not one of the states";
+        });
+  }
+};
+
+// Checks what it is wired to: its partner must carry a Target.
+class Wired : public platform::Component {
+ public:
+  platform::ObjectRef partner;
+  static void describe(platform::ClassBuilder<Wired>& c) {
+    c.field("partner", &Wired::partner)
+        .uses(platform::FieldUse::Optional)
+        .checkLinks([](const Wired& w) {
+          std::vector<std::string> found;
+          const platform::GameObject* p = w.partner.get();
+          if (p && !p->getComponent<Target>()) found.push_back(p->path() + " carries no Target");
+          return found;
         });
   }
 };

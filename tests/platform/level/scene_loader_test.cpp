@@ -30,7 +30,7 @@ const char* kEveryField = R"({
         "other": "/Later", "target": {"path": "/Later/Leaf", "class": "Target"},
         "onUse": [{"target": "/Later/Leaf", "class": "Target", "operation": "SetCount", "argument": 4},
                   {"target": "/Later/Leaf", "class": "Target", "operation": "Ping"}],
-        "spots": ["/Later", null]}}]},
+        "spots": ["/Later", null], "mask": 4294967295, "turn": [0, 90, 0]}}]},
     {"name": "Later", "active": false,
      "children": [{"name": "Leaf", "components": [{"class": "Target", "enabled": false}]}]}
   ],
@@ -92,6 +92,8 @@ TEST(SceneLoader, EveryFieldTypeReachesTheComponent) {
   EXPECT_FALSE(c->route[1].marker.get());
   EXPECT_EQ(c->other.get(), later);  // a reference to an object written later in the file
   EXPECT_EQ(c->target.get(), leaf->getComponent<Target>());
+  EXPECT_EQ(c->mask, 0xFFFFFFFFu);
+  EXPECT_NEAR((c->turn * Vec3::forward()).x, 1, 1e-6);
   ASSERT_EQ(c->spots.size(), 2u);
   EXPECT_EQ(c->spots[0].get(), later);
   EXPECT_FALSE(c->spots[1].get());
@@ -159,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
             "WrongTypeDeepInARecord",
             R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"route": [{"at": [1, 2]}]}}]}]})",
             "/objects/0/components/0/fields/route/0/at", "[x, y, z]"},
+        BadScene{
+            "MaskBeyond32Bits",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"mask": 4294967296}}]}]})",
+            "/objects/0/components/0/fields/mask", "from 0 to 4294967295"},
+        BadScene{
+            "NegativeMask",
+            R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"mask": -1}}]}]})",
+            "/objects/0/components/0/fields/mask", "from 0 to 4294967295"},
         BadScene{
             "UnknownEnumName",
             R"({"objects": [{"name": "A", "components": [{"class": "Everything", "fields": {"mood": "Happy"}}]}]})",

@@ -1,6 +1,9 @@
 #include "kit/aim_bob.h"
 
+#include <algorithm>
+
 #include "kit/input_state.h"
+#include "kit/kit_support.h"
 
 namespace kit {
 
@@ -26,6 +29,18 @@ void AimBob::describe(platform::ClassBuilder<AimBob>& b) {
       .field("raiseOffset", &AimBob::raiseOffset);
 }
 
-void AimBob::update() {}
+void AimBob::update() {
+  const float dt = frameTime(*this);
+  if (dt <= 0) return;
+  float side = 0, raise = 0;
+  if (InputState* in = input.get()) {
+    in->refresh();
+    side = in->lookX * sideAmount;
+    raise = in->lookY * raiseAmount;
+  }
+  const float follow = std::min(1.0f, offsetSmoothing * dt);
+  sideOffset += (side - sideOffset) * follow;
+  raiseOffset += (raise - raiseOffset) * follow;
+}
 
 }  // namespace kit

@@ -19,9 +19,13 @@ class BodyModel final : public platform::Component {
   // ---- state ----
   float lastFirstPersonTime = -100;  // written by the camera
   bool visible = false;
+  float thirdPersonSince = -100;  // game time the view last went to third person
 
   void update() override;
   static void describe(platform::ClassBuilder<BodyModel>& b);
+
+ private:
+  bool wasThirdPerson_ = false;
 };
 
 }  // namespace kit

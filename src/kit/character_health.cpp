@@ -3,6 +3,7 @@
 #include "kit/aim_bob.h"
 #include "kit/body_model.h"
 #include "kit/input_state.h"
+#include "kit/kit_support.h"
 #include "kit/look_controller.h"
 #include "kit/origin_shifter.h"
 #include "kit/player_arsenal.h"
@@ -18,18 +19,44 @@ namespace kit {
 
 void CharacterHealth::describe(platform::ClassBuilder<CharacterHealth>& b) {
   b.field("health", &CharacterHealth::health)
+      .field("maxHealth", &CharacterHealth::maxHealth)
       .field("onDeath", &CharacterHealth::onDeath)
       .field("destroyDelay", &CharacterHealth::destroyDelay)
+      .field("lastAttacker", &CharacterHealth::lastAttacker)
+      .uses(platform::FieldUse::Optional)
+      .field("lastDamageTime", &CharacterHealth::lastDamageTime)
       .op("Damage", &CharacterHealth::Damage);
 }
 
-void CharacterHealth::Damage(float amount) {
-  if (dead_) return;
-  health -= amount;
-  if (health > 0) return;
+void CharacterHealth::Damage(float amount) { applyDamage(DamageInfo{amount, {}, {}, {}}); }
+
+float CharacterHealth::applyDamage(const DamageInfo& blow) {
+  if (dead_ || !(blow.amount > 0)) return 0;
+  // The listeners are the other components of this object that care (the player's vitals, an
+  // NPC's behaviour); a hook may remove components, so they are gathered first.
+  std::vector<platform::ComponentRef> listeners;
+  for (const auto& c : gameObject().components())
+    if (c.get() != this && dynamic_cast<DamageListener*>(c.get())) listeners.push_back(c->ref());
+  const auto each = [&listeners](const auto& fn) {
+    for (const platform::ComponentRef& r : listeners)
+      if (auto* l = dynamic_cast<DamageListener*>(r.get())) fn(*l);
+  };
+  float factor = 1;
+  each([&](DamageListener& l) { factor *= l.damageFactor(blow); });
+  const float taken = std::min(std::max(blow.amount * factor, 0.0f), health);
+  health -= taken;
+  lastAttacker = blow.attacker;
+  lastDamageTime = gameTime(*this);
+  each([&](DamageListener& l) { l.damaged(blow); });
+  if (health > 0) return taken;
+  health = 0;
   dead_ = true;
+  bool keptBody = false;
+  each([&](DamageListener& l) { keptBody = l.died(blow) || keptBody; });
+  // The kill counters are bound here.
   onDeath.invoke();
-  if (destroyDelay >= 0) engine().destroy(gameObject(), destroyDelay);
+  if (!keptBody && destroyDelay >= 0) engine().destroy(gameObject(), destroyDelay);
+  return taken;
 }
 
 void registerKitClasses(platform::ClassRegistry& registry) {

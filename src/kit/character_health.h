@@ -8,6 +8,8 @@
 // player's vitals (death screen), an NPC's behaviour (who attacked it, more damage from
 // behind, recycling the body instead of destroying it).
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
@@ -51,7 +53,8 @@ class CharacterHealth final : public platform::Component {
   // Takes `amount` hit points from nobody in particular (level bindings, scripts).
   void Damage(float amount);
   // Takes a blow; the one that brings health to 0 or below kills. A dead character takes
-  // no more damage. Returns the hit points actually taken.
+  // no more damage. Returns the hit points actually taken: the blow's amount times the
+  // listeners' factors, at most what was left.
   float applyDamage(const DamageInfo& blow);
   bool isDead() const { return dead_; }
 

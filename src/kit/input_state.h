@@ -4,6 +4,8 @@
 // flags. Pressed flags are true in the frame the button went down; held flags while it is
 // down. A disabled InputState reads nothing and reports no input (menus, cut scenes).
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 
@@ -20,6 +22,7 @@ class InputState final : public platform::Component {
 
   bool firePress = false;
   bool fireHold = false;
+  bool fireRelease = false;  // "Fire" came up this frame
   bool grenadeHold = false;
   bool meleePress = false;
   bool aimHold = false;
@@ -46,7 +49,8 @@ class InputState final : public platform::Component {
   void refresh();
 
  private:
-  std::uint64_t readFrame_ = 0;
+  void clear();
+  std::uint64_t readFrame_ = ~std::uint64_t{0};
 };
 
 }  // namespace kit

@@ -48,6 +48,11 @@ class LookController final : public platform::Component {
   void kick(float pitchDegrees, float yawDegrees);
   // Sets the view at once (spawn points, scripts).
   void setView(float yawDegrees, float pitchDegrees);
+  // The level direction the view faces, on the ground plane: where "forward" walks.
+  platform::Vec3 walkForward() const;
+
+ private:
+  void apply();
 };
 
 }  // namespace kit

@@ -1,13 +1,34 @@
 #include "kit/origin_shifter.h"
 
+#include <cmath>
+
+#include "kit/kit_support.h"
+#include "kit/player_motor.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
 namespace kit {
 
 void OriginShifter::describe(platform::ClassBuilder<OriginShifter>& b) {
   b.field("threshold", &OriginShifter::threshold)
       .field("lastShiftTime", &OriginShifter::lastShiftTime)
-      .field("totalShift", &OriginShifter::totalShift);
+      .field("totalShift", &OriginShifter::totalShift)
+      .validate([](const OriginShifter& o) {
+        return o.threshold >= 0 ? std::string() : std::string("threshold cannot be negative");
+      });
 }
 
-void OriginShifter::lateUpdate() {}
+void OriginShifter::lateUpdate() {
+  if (threshold <= 0) return;
+  const platform::Vec3 p = gameObject().position();
+  if (std::sqrt(p.x * p.x + p.z * p.z) <= threshold) return;
+  const platform::Vec3 back{-p.x, 0, -p.z};
+  for (platform::GameObject* root : engine().roots()) root->translate(back);
+  // The body moved with everything else: it keeps its motion rather than taking the move as
+  // a teleport.
+  if (PlayerMotor* motor = gameObject().getComponent<PlayerMotor>()) motor->originShifted(back);
+  totalShift -= back;
+  lastShiftTime = gameTime(*this);
+}
 
 }  // namespace kit

@@ -8,12 +8,21 @@
 //
 // Shots are rays from the view object (the weapon object's parent unless set) and name the
 // owner (the player object) as the one who fired.
+//
+// "Melee" with a gun in hand switches to the first melee weapon and swings it once it is
+// ready. A grenade flies along the view up to `grenadeRange` (less where something is in the
+// way), drops to the ground there and bursts `grenadeFuse` seconds after the throw, hurting
+// every character within `grenadeRadius` that the level's solid geometry does not shield.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/core/registry.h"
+#include "platform/core/routine.h"
 
 namespace kit {
 
@@ -35,6 +44,8 @@ class PlayerArsenal final : public platform::Component {
   float grenadeRadius = 5.0f;    // blast radius
   float grenadeDamage = 120.0f;  // at the centre, falling off to 0 at the radius
   float throwTime = 0.6f;        // seconds the off-hand throw keeps the weapon down
+  // What shields a character from a blast: the level's geometry (Default) and invisible walls.
+  std::uint32_t blastBlockers = (1u << 0) | (1u << 13);
 
   // ---- state ----
   std::vector<platform::Ref<WeaponState>> weapons;
@@ -42,6 +53,8 @@ class PlayerArsenal final : public platform::Component {
   platform::Ref<WeaponState> current;  // the current weapon behaviour
   float switchTime = -100;             // game time of the last weapon switch
   bool offhandThrowActive = false;
+  float throwEndTime = -100;  // game time the off-hand throw ends
+  bool swingQueued = false;   // "Melee" with a gun: the melee weapon swings once ready
 
   void start() override;
   void update() override;
@@ -51,6 +64,17 @@ class PlayerArsenal final : public platform::Component {
   void selectWeapon(int index);
   // Gives ammunition to the weapon with this name (pick-ups), returns whether one took it.
   bool addAmmo(const std::string& weaponName, int rounds);
+  // Throws an off-hand grenade now if one is left and no throw is under way.
+  bool throwGrenade();
+
+  // Where shots start and which way they go; who fires them.
+  platform::GameObject* view() const;
+  platform::GameObject* shooter() const;
+
+ private:
+  platform::Routine Burst(platform::Vec3 at);
+  void burst(const platform::Vec3& at);
+  bool grenadeWasHeld_ = false;
 };
 
 }  // namespace kit

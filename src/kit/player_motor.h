@@ -9,16 +9,29 @@
 // that is its body (the capsule's height follows the stance), the InputState it reads, and
 // a reference to the LookController whose yaw the walking direction follows. The lean
 // object is a child whose transform is the lean point (it moves sideways with the lean);
-// the lean collider on it is what another character's view hits while the player leans.
+// the lean collider on it is what another character's view hits while the player leans (the
+// motor switches it on only while the lean is past 0.1, so that upright it never doubles the
+// capsule's trigger contacts).
+
+//
+// The player object's position is the feet: the bottom of the capsule, which stays where it
+// is when the stance changes the capsule's height. A move of the object from outside (a
+// script's teleport, a spawn point) is taken as the body's new place.
 //
 // Every value below is kept up to date by the motor each frame; the camera and the NPCs
 // read them.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 
 namespace kit {
 
@@ -71,6 +84,7 @@ class PlayerMotor final : public platform::Component {
   float leanDistance = 0.6f;   // sideways lean offset at a full lean, metres
   float leanSpeed = 6.0f;      // lean amount units per second
   float crushRise = 0.05f;     // how close a ceiling may come before standing up is refused
+  std::uint32_t collisionMask = platform::kAllLayers;  // the layers whose solids stop the body
 
   // ---- state, written every frame ----
   Stance stance = Stance::Stand;
@@ -87,7 +101,9 @@ class PlayerMotor final : public platform::Component {
   float landedTime = 0;          // game time of the last landing
   float eyeHeightTarget = 1.6f;  // the eye height of the current stance
   float eyeHeightSmoothTime = 0.1f;
-  float inputX = 0;  // sideways and forward move input this frame, -1..1
+  float eyeHeight = 1.6f;  // where the eyes are now, following the target (the lean point's height)
+  platform::Vec3 groundNormal{0, 1, 0};  // of the ground stood on, while grounded
+  float inputX = 0;                      // sideways and forward move input this frame, -1..1
   float inputY = 0;
   platform::Vec3 velocity;  // m/s, world space
   // Lean: leanAmount is -1 (full left) .. 1 (full right), 0 upright; leanOffset is the
@@ -107,9 +123,51 @@ class PlayerMotor final : public platform::Component {
   bool setStance(Stance wanted);
   // Moves the body to a place at once (spawn points, scripts), as if it had landed there.
   void teleport(const platform::Vec3& position);
+  // The whole level was moved by `delta` (recentring): the body keeps its motion.
+  void originShifted(const platform::Vec3& delta);
+  // The capsule height of a stance: never below the capsule's width.
+  float heightOf(Stance s) const;
 
  private:
+  struct Shape {
+    platform::Vec3 centerOffset;  // from the object's position (the feet) to the capsule's center
+    float radius = 0;
+    float height = 0;
+  };
+  Shape shape() const;
+  platform::physics::Capsule capsuleAt(const platform::Vec3& feet) const;
+  platform::ShapeQuery query() const;
   bool fits(float height) const;
+  void applyStance();
+  void readStanceInput(bool& jump);
+  void updateLean(float dt);
+  platform::Vec3 wantedGroundVelocity() const;
+  platform::Vec3 depenetrate(platform::Vec3 feet);
+  platform::Vec3 slide(platform::Vec3 feet, platform::Vec3 motion, bool onGround, float limit);
+  std::optional<platform::Vec3> stepUp(const platform::Vec3& feet, const platform::Vec3& motion);
+  // The ground under the body within `reach`: how far down the capsule meets it, the normal
+  // where it meets it, and the normal of the surface there (the top of a step whose edge it
+  // touches).
+  struct Ground {
+    float distance;
+    platform::Vec3 contact;
+    platform::Vec3 normal;
+    float height;  // of the surface, at the contact
+    // How far to move down to keep the skin along the contact normal.
+    float drop(float skin) const { return distance - skin / std::max(contact.y, 0.5f); }
+  };
+  std::optional<Ground> groundBelow(const platform::Vec3& feet, float reach) const;
+  void placeLeanObject();
+
+  platform::PhysicsSystem* physics_ = nullptr;
+  std::vector<platform::ShapeContact> contacts_;  // scratch of the plane gathering
+  platform::Vec3 lastPosition_;
+  bool placed_ = false;      // lastPosition_ holds where the motor last put the body
+  float feetInCapsule_ = 0;  // the capsule's bottom below its center offset's origin, local
+  float highest_ = 0;        // of the feet since the body left the ground
+  platform::Vec3 leanRest_;
+  bool saidNoCapsule_ = false;
+  bool saidNoPhysics_ = false;
 };
 
 }  // namespace kit

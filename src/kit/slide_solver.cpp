@@ -26,14 +26,14 @@ struct Constraint {
 };
 
 Constraint constraintFor(const SlidePlane& p, const SlideRule& rule) {
-  Vec3 n = p.normal;
-  float gap = p.gap;
+  const Vec3 n = p.normal;
+  const float gap = p.gap;
   if (rule.grounded && n.y >= 0 && !isWalkable(n, rule.slopeLimit)) {
-    // Held back as by an upright wall at the same place: the horizontal way to the plane is
-    // longer than the way along its normal by 1 / |horizontal part|.
+    // Held back horizontally: moving straight at the plane's foot closes the gap along its
+    // normal by only |horizontal part| per metre, so the skin is kept after a horizontal
+    // way of (gap - skin) / |horizontal part|.
     const float across = std::sqrt(n.x * n.x + n.z * n.z);
-    n = {n.x / across, 0, n.z / across};
-    gap /= across;
+    return {{n.x / across, 0, n.z / across}, (rule.skin - gap) / across};
   }
   return {n, rule.skin - gap};
 }

@@ -21,8 +21,8 @@ struct SlidePlane {
 struct SlideRule {
   float skin = 0.02f;  // the gap every plane keeps after the move
   // On the ground, a plane steeper than the slope limit is a wall: the body walking into it
-  // is held back horizontally instead of being lifted along it. In the air every plane keeps
-  // its own normal.
+  // is held back horizontally, keeping the skin from the plane, instead of being lifted
+  // along it. In the air every plane keeps its own normal.
   bool grounded = false;
   float slopeLimit = 45.0f;  // degrees from the horizontal
 };

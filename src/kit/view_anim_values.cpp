@@ -1,8 +1,19 @@
 #include "kit/view_anim_values.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "kit/kit_support.h"
 #include "kit/player_motor.h"
 
 namespace kit {
+
+namespace {
+// How much of the walking bob the low stances keep.
+constexpr float kCrouchBob = 0.6f;
+constexpr float kProneBob = 0.3f;
+constexpr float kTwoPi = 2 * platform::kPi;
+}  // namespace
 
 void ViewAnimValues::describe(platform::ClassBuilder<ViewAnimValues>& b) {
   b.field("motor", &ViewAnimValues::motor)
@@ -17,9 +28,35 @@ void ViewAnimValues::describe(platform::ClassBuilder<ViewAnimValues>& b) {
       .field("camAngleX", &ViewAnimValues::camAngleX)
       .field("camAngleY", &ViewAnimValues::camAngleY)
       .field("camAngleZ", &ViewAnimValues::camAngleZ)
-      .field("phase", &ViewAnimValues::phase);
+      .field("phase", &ViewAnimValues::phase)
+      .field("weight", &ViewAnimValues::weight)
+      .validate([](const ViewAnimValues& v) {
+        return v.stepLength > 0 ? std::string() : std::string("stepLength must be above 0");
+      });
 }
 
-void ViewAnimValues::update() {}
+void ViewAnimValues::update() {
+  const float dt = frameTime(*this);
+  if (dt <= 0) return;
+  const PlayerMotor* m = motor.get();
+  const bool walking = m && m->moving;
+  const bool sprinting = walking && m->sprintActive;
+  float target = walking ? 1.0f : 0.0f;
+  if (walking && m->crouched) target = kCrouchBob;
+  if (walking && m->prone) target = kProneBob;
+  weight += (target - weight) * std::min(1.0f, settleSpeed * dt);
+  if (walking) {
+    const float speed = std::sqrt(m->velocity.x * m->velocity.x + m->velocity.z * m->velocity.z);
+    phase = std::fmod(phase + speed * dt / stepLength * kTwoPi, kTwoPi);
+  }
+  const float pos = (sprinting ? sprintPosAmount : walkPosAmount) * weight;
+  const float angle = (sprinting ? sprintAngleAmount : walkAngleAmount) * weight;
+  // One cycle is two steps: the view sways once to each side and dips at every footfall.
+  camPosX = std::sin(phase) * pos;
+  camPosY = (std::cos(2 * phase) - 1) * 0.5f * pos;
+  camAngleX = std::sin(2 * phase) * angle;
+  camAngleY = std::sin(phase) * angle * 0.5f;
+  camAngleZ = std::sin(phase) * angle;
+}
 
 }  // namespace kit

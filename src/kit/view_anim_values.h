@@ -32,7 +32,8 @@ class ViewAnimValues final : public platform::Component {
   float camAngleX = 0;
   float camAngleY = 0;
   float camAngleZ = 0;
-  float phase = 0;  // radians
+  float phase = 0;   // radians
+  float weight = 0;  // how much of the bob shows, fading in and out with walking
 
   void update() override;
   static void describe(platform::ClassBuilder<ViewAnimValues>& b);

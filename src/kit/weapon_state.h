@@ -5,12 +5,18 @@
 // `meleeSwingDelay` seconds after the swing begins. A hit damages the CharacterHealth of
 // the object hit (or of its body object), naming the arsenal's owner as the attacker. Every
 // shot and hit is reported on the engine's timeline.
+//
+// It acts on the arsenal's input while it is the current weapon (its object is active):
+// "Fire" shoots (held, for an automatic), "Reload" refills the magazine from the reserve,
+// and a shot with an empty magazine reloads; a melee weapon swings on "Fire" or "Melee".
+// Shots ignore trigger volumes and the owner's own colliders.
 
 #include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/core/registry.h"
 
 namespace kit {
@@ -50,13 +56,29 @@ class WeaponState final : public platform::Component {
   bool reloading = false;
   float reloadEndTime = 0;
 
+  bool swinging = false;        // a melee swing under way, its strike still to come
+  float swingStartTime = -100;  // game time the swing began
+
   void update() override;
+  void onDisable() override;
   static void describe(platform::ClassBuilder<WeaponState>& b);
 
   // Fires one shot or swing now if the weapon may (ready, not reloading, rounds left, rate).
   // True when it fired.
   bool tryFire();
   void reload();
+  // Ready after the switch to it, not reloading, not swinging.
+  bool ready() const;
+  // The arsenal on the weapon object above, or null.
+  PlayerArsenal* arsenal() const;
+
+ private:
+  void shoot();
+  void strike();
+  void finishReload();
+  // Deals `amount` to what lies first along the ray (a character's health), reports it.
+  void hitAlong(const platform::Vec3& from, const platform::Vec3& dir, float reach, float radius);
+  bool saidNoArsenal_ = false;
 };
 
 }  // namespace kit

@@ -30,6 +30,9 @@ class WeaponSway final : public platform::Component {
   void update() override;
   void onDisable() override;
   static void describe(platform::ClassBuilder<WeaponSway>& b);
+
+ private:
+  bool started_ = false;
 };
 
 }  // namespace kit

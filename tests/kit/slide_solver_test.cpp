@@ -101,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly at the 45 degree limit the slope is ground: walking into it climbs along
         // it, (0, 0, 1) less its part against the normal, 0.7071.
         Case{"ASlopeAtTheLimitIsClimbed", {0, 0, 1}, {{slope(45), kSkin}}, true, {0, 0.5f, 0.5f}},
-        // One degree steeper it is a wall: held back as by an upright wall whose horizontal
-        // distance is 0.02 / sin 46 = 0.027803, so 0.007803 of the way remains.
-        Case{"ASlopeOverTheLimitIsAWall", {0, 0, 1}, {{slope(46), kSkin}}, true, {0, 0, 0.007803f}},
+        // One degree steeper it is a wall: held back horizontally. 0.5 from it along its
+        // normal, the skin is reached after (0.5 - 0.02) / sin 46 = 0.667285 straight ahead.
+        Case{"ASlopeOverTheLimitIsAWall", {0, 0, 1}, {{slope(46), 0.5f}}, true, {0, 0, 0.667285f}},
+        Case{"TouchingASlopeOverTheLimitStops", {0, 0, 1}, {{slope(46), kSkin}}, true, {0, 0, 0}},
         // In the air the same slope keeps its normal: (0, 0, 1) + 0.71934 (0, 0.69466, -0.71934).
         Case{"InTheAirASteepSlopeIsSlidAlong",
              {0, 0, 1},

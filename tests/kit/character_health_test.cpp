@@ -74,3 +74,78 @@ TEST_F(HealthTest, TheDeadAreRemovedAfterTheirDelayOrKeptWithANegativeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Doubles every blow, remembers what it heard, and keeps the body when told to.
+class Armour final : public platform::Component, public kit::DamageListener {
+ public:
+  bool keepBody = false;
+  int blows = 0, deaths = 0;
+  platform::ObjectRef lastFrom;
+  float damageFactor(const kit::DamageInfo&) const override { return 2; }
+  void damaged(const kit::DamageInfo& b) override {
+    ++blows;
+    lastFrom = b.attacker;
+  }
+  bool died(const kit::DamageInfo&) override {
+    ++deaths;
+    return keepBody;
+  }
+  static void describe(platform::ClassBuilder<Armour>&) {}
+};
+
+class Listeners : public ::testing::Test {
+ protected:
+  Listeners() {
+    platform::EngineConfig config;
+    config.registry = &registry;
+    engine = std::make_unique<platform::Engine>(std::move(config));
+  }
+  kit::CharacterHealth& npc(bool keepBody) {
+    platform::GameObject& o = engine->createObject("Npc");
+    auto* h = o.addComponent<kit::CharacterHealth>();
+    h->health = 50;
+    armour = o.addComponent<Armour>();
+    armour->keepBody = keepBody;
+    return *h;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->runFrame(1.0 / 60);
+  }
+  platform::ClassRegistry registry;
+  std::unique_ptr<platform::Engine> engine;
+  Armour* armour = nullptr;
+};
+
+TEST_F(Listeners, TheyScaleTheBlowHearItAndMayKeepTheBody) {
+  kit::CharacterHealth& h = npc(true);
+  platform::GameObject& shooter = engine->createObject("Shooter");
+  frames(6);
+  EXPECT_FLOAT_EQ(h.applyDamage({10, shooter.ref(), {}, {}}), 20);
+  EXPECT_FLOAT_EQ(h.health, 30);
+  EXPECT_EQ(armour->blows, 1);
+  EXPECT_EQ(armour->lastFrom.get(), &shooter);
+  EXPECT_EQ(h.lastAttacker.get(), &shooter);
+  EXPECT_FLOAT_EQ(h.lastDamageTime, 0.1f);
+  // The killing blow takes what was left, not more.
+  EXPECT_FLOAT_EQ(h.applyDamage({40, {}, {}, {}}), 30);
+  EXPECT_TRUE(h.isDead());
+  EXPECT_EQ(armour->deaths, 1);
+  EXPECT_TRUE(h.lastAttacker.isNull());
+  frames(2);
+  EXPECT_NE(engine->findPath("/Npc"), nullptr);
+}
+
+TEST_F(Listeners, WithoutAKeeperTheBodyGoesAndNothingIsTakenFromNoBlow) {
+  kit::CharacterHealth& h = npc(false);
+  EXPECT_FLOAT_EQ(h.applyDamage({0, {}, {}, {}}), 0);
+  EXPECT_FLOAT_EQ(h.applyDamage({-5, {}, {}, {}}), 0);
+  EXPECT_EQ(armour->blows, 0);
+  h.applyDamage({25, {}, {}, {}});
+  EXPECT_TRUE(h.isDead());
+  frames(1);
+  EXPECT_EQ(engine->findPath("/Npc"), nullptr);
+}
+
+}  // namespace

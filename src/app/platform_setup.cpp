@@ -3,6 +3,8 @@
 #include "app/debug_view.h"
 #include "app/demo_classes.h"
 #include "game/register_game_classes.h"
+#include "kit/look_controller.h"
+#include "kit/player_motor.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
@@ -170,6 +172,19 @@ platform::script::ScreenHooks PlatformSetup::screenHooks() const {
             "consent dialog terms " + dialog->termsUrl + " privacy " + dialog->privacyUrl + "\n";
     }
     return screen;
+  };
+  hooks.look = [e](float yaw, float pitch, std::string* error) {
+    // The view of the main camera's rig, else the one the player's motor walks by.
+    kit::LookController* look = nullptr;
+    if (const platform::GameObject* camera = platform::mainCamera(*e))
+      if (const platform::GameObject* rig = camera->parent())
+        look = rig->getComponent<kit::LookController>();
+    if (!look)
+      if (const platform::GameObject* player = e->findWithTag("Player"))
+        if (const auto* motor = player->getComponent<kit::PlayerMotor>()) look = motor->look.get();
+    if (!look) return *error = "no LookController on the main camera's rig or the player", false;
+    look->setView(yaw, pitch);
+    return true;
   };
   hooks.acceptConsent = [e](std::string* error) {
     auto* consent = platform::findConsentDialog(*e);

@@ -143,6 +143,7 @@ const std::map<std::string, Syntax>& commands() {
       {"teleport", {StepKind::Teleport, "teleport /PATH X Y Z"}},
       {"move", {StepKind::Move, "move /PATH DX DY DZ"}},
       {"face", {StepKind::Face, "face /PATH /TARGET"}},
+      {"look", {StepKind::Look, "look YAW PITCH"}},
       {"activate", {StepKind::Activate, "activate /PATH"}},
       {"deactivate", {StepKind::Deactivate, "deactivate /PATH"}},
       {"destroy", {StepKind::Destroy, "destroy /PATH"}},
@@ -301,6 +302,11 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       arity(a, 2, syn.usage);
       prefValue(s, a[1]);
       s.words = {a[0], a[1]};
+      break;
+    case StepKind::Look:
+      arity(a, 2, syn.usage);
+      s.number = static_cast<float>(number(a[0], "a yaw in degrees"));
+      s.number2 = static_cast<float>(number(a[1], "a pitch in degrees"));
       break;
     case StepKind::ClickAt:
       arity(a, 2, syn.usage);

@@ -316,6 +316,9 @@ bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
     case StepKind::ClickAt:
       input_->click(s.number, s.number2);
       return true;
+    case StepKind::Look:
+      if (!hooks_.look) return *found = "this run has no player view", false;
+      return hooks_.look(s.number, s.number2, found);
     case StepKind::Teleport:
     case StepKind::Move:
     case StepKind::Face:

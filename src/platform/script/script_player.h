@@ -31,6 +31,9 @@ struct ScreenHooks {
   std::function<std::vector<std::string>()> guiTexts;
   // Whether the UI button or slider at the path can be used; nullopt when there is none.
   std::function<std::optional<bool>(const std::string& path)> uiInteractable;
+  // Turns the player's view at once to a yaw and pitch in degrees; false with the reason when
+  // the scene has no player view.
+  std::function<bool(float yaw, float pitch, std::string* error)> look;
 };
 
 class ScriptPlayer {

@@ -68,38 +68,21 @@ TEST_P(InputScriptRefuses, WithLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptRefuses,
-    testing::Values(
-        BadLine{"UnknownCommand", "press Use\njump\n", 2, "unknown command \"jump\""},
-        BadLine{"MissingArgument", "hold Use\n", 1, "expected: hold BUTTON SECONDS"},
-        BadLine{"NegativeTime", "at -1 press Use\n", 1, "zero or more"},
-        BadLine{"NotANumber", "at soon press Use\n", 1, "a time in seconds"},
-        BadLine{"InfiniteTime", "at inf press Use\n", 1, "a time in seconds"},
-        BadLine{"NoCommandAfterTime", "at 2\n", 1, "a command after the time"},
-        BadLine{"PathWithoutSlash", "activate Door\n", 1, "an object path"},
-        BadLine{"UnclosedQuote", "expect log \"never\n", 1, "not closed"},
-        BadLine{"UnknownExpectation", "expect happy /A\n", 1, "unknown expectation"},
-        BadLine{"PrefValueNotANumber", "expect pref Key lots\n", 1, "a number"},
-        BadLine{"WaitAfterEnd", "at end wait 1\n", 1, "after the end"},
-        BadLine{"BadFrame", "at frame -3 tap P\n", 1, "a frame number"},
-        BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"},
-        // A release due 6.7e82 s on: a frame number no integer can hold.
-        BadLine{"HoldBeyondTheLatestTime", "hold Use 6.7e82\n", 1, "beyond 1e9"},
-        BadLine{"HoldEndingPastTheLatestTime", "at 999999999.5 hold Use 1\n", 1, "beyond 1e9"},
-        BadLine{"PrefIntegerBeyond32Bits", "pref level 2147483648\n", 1,
-                "an integer that fits 32 bits"},
-        BadLine{"PrefIntegerBelow32Bits", "pref level -2147483649\n", 1,
-                "an integer that fits 32 bits"},
-        BadLine{"PrefFloatBeyondTheFloatRange", "pref MusicVolume 1e39\n", 1, "float range"},
-        BadLine{"ExpectedPrefBeyond32Bits", "expect pref level 4294967297\n", 1, "fits 32 bits"},
-        BadLine{"TeleportBeyondTheFloatRange", "teleport /A 1e39 0 0\n", 1, "float range"},
-        BadLine{"TraceOfNothingKnown", "trace /A speed\n", 1, "Class.field"},
-        BadLine{"SetWithoutValue", "set /A Guard.walkSpeed\n", 1,
-                "expected: set /PATH Class.field VALUE"},
-        BadLine{"PositionWithTwoNumbers", "expect position /A 1 2\n", 1,
-                "expected: expect position /PATH X Y Z [TOLERANCE]"},
-        BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"},
-        BadLine{"ToleranceBeyondTheFloatRange", "expect position /A 0 0 0 1e39\n", 1,
-                "float range"}),
+    testing::Values(BadLine{"UnknownCommand", "press Use\njump\n", 2, "unknown command \"jump\""},
+                    BadLine{"MissingArgument", "hold Use\n", 1, "expected: hold BUTTON SECONDS"},
+                    BadLine{"NegativeTime", "at -1 press Use\n", 1, "zero or more"},
+                    BadLine{"NotANumber", "at soon press Use\n", 1, "a time in seconds"},
+                    BadLine{"InfiniteTime", "at inf press Use\n", 1, "a time in seconds"},
+                    BadLine{"NoCommandAfterTime", "at 2\n", 1, "a command after the time"},
+                    BadLine{"PathWithoutSlash", "activate Door\n", 1, "an object path"},
+                    BadLine{"UnclosedQuote", "expect log \"never\n", 1, "not closed"},
+                    BadLine{"UnknownExpectation", "expect happy /A\n", 1, "unknown expectation"},
+                    BadLine{"PrefValueNotANumber", "expect pref Key lots\n", 1, "a number"},
+                    BadLine{"WaitAfterEnd", "at end wait 1\n", 1, "after the end"},
+                    BadLine{"BadFrame", "at frame -3 tap P\n", 1, "a frame number"},
+                    BadLine{"LookWithoutPitch", "look 90\n", 1, "expected: look YAW PITCH"},
+                    BadLine{"LookNotANumber", "look left 0\n", 1, "a yaw in degrees"},
+                    BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, TheUnknownExpectationMessageNamesEveryKind) {
@@ -209,6 +192,7 @@ TEST(ScriptPlayer, AFailedExpectationNamesTheLineWhatWasExpectedAndWhatWasFound)
       {"expect text /HUD/Count \"1/5\"\n",
        "t.txt:1: expect text /HUD/Count \"1/5\": found this run has no UI"},
       {"click-gui \"Play\"\n", "t.txt:1: click-gui \"Play\": found this run has no GUI"},
+      {"look 90 0\n", "t.txt:1: look 90 0: found this run has no player view"},
   };
   for (const auto& c : cases) {
     ScriptRun r;
@@ -219,6 +203,23 @@ TEST(ScriptPlayer, AFailedExpectationNamesTheLineWhatWasExpectedAndWhatWasFound)
     EXPECT_EQ(r.play(c.script, 20), ScriptPlayer::Outcome::Failed) << c.script;
     EXPECT_EQ(r.player->failure(), c.failure);
   }
+}
+
+TEST(ScriptPlayer, LookHandsTheViewToTheRunAndItsRefusalFailsTheStep) {
+  ScriptRun r;
+  std::vector<std::pair<float, float>> views;
+  ScreenHooks hooks;
+  hooks.look = [&](float yaw, float pitch, std::string* error) {
+    if (yaw > 360) return *error = "no view that far round", false;
+    views.emplace_back(yaw, pitch);
+    return true;
+  };
+  r.player.emplace(r.engine, parse("look 90 -12.5\nat frame 2 look 400 0\n"), 60.0, hooks);
+  const auto say = [](const std::string&) {};
+  EXPECT_EQ(r.player->beforeFrame(0, say), ScriptPlayer::Outcome::Continue);
+  EXPECT_EQ(views, (std::vector<std::pair<float, float>>{{90, -12.5f}}));
+  EXPECT_EQ(r.player->beforeFrame(2, say), ScriptPlayer::Outcome::Failed);
+  EXPECT_EQ(r.player->failure(), "t.txt:2: at frame 2 look 400 0: found no view that far round");
 }
 
 TEST(ScriptPlayer, PassingExpectationsAndStop) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/character_mover.h"
 #include "kit/input_state.h"
 #include "kit/kit_support.h"
 #include "kit/look_controller.h"
-#include "kit/slide_solver.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -16,18 +16,6 @@ using platform::Vec3;
 
 namespace {
 
-// Motions shorter than this are not worth a query.
-constexpr float kMinMove = 1e-4f;
-// Sweeps per slide: a corner takes two, a third catches what the gathered planes missed.
-constexpr int kMaxSlideSteps = 4;
-// An overlap deeper than this is pushed out before the body moves.
-constexpr float kIntrusion = 1e-3f;
-// Below this much room overhead a step is not tried.
-constexpr float kMinLift = 0.01f;
-// Where the surface under an edge contact is looked at: this far past the contact, away
-// from the capsule's axis, from this high above it, as far as twice that height down.
-constexpr float kProbeAside = 0.01f;
-constexpr float kProbeAbove = 0.05f;
 // Ground speed below which the body counts as standing still.
 constexpr float kMovingSpeed = 0.1f;
 // Forward input needed to sprint.
@@ -51,12 +39,40 @@ float stepToward(float from, float to, float maxStep) {
   return from < to ? std::min(from + maxStep, to) : std::max(from - maxStep, to);
 }
 
-// Walking motion bent along the ground stood on, keeping its horizontal part: up a slope
-// and down it at the speed of the flat.
-Vec3 alongGround(const Vec3& motion, const Vec3& normal) {
-  if (normal.y <= 0) return motion;
-  return {motion.x, motion.y - dot(motion, normal) / normal.y, motion.z};
-}
+// The level as the engine's physics sees it, less triggers and the player's own colliders.
+class BodyWorld final : public MoverWorld {
+ public:
+  BodyWorld(const platform::PhysicsSystem& physics, const platform::ShapeQuery& query,
+            std::vector<platform::ShapeContact>& scratch)
+      : physics_(physics), query_(query), scratch_(scratch) {}
+
+  std::optional<MoverHit> cast(const platform::physics::Capsule& capsule, const Vec3& dir,
+                               float distance) override {
+    const auto hit = physics_.capsuleCast(capsule, dir, distance, query_);
+    if (!hit) return std::nullopt;
+    return MoverHit{hit->distance, hit->point, hit->normal};
+  }
+  void near(const platform::physics::Capsule& capsule, float margin,
+            std::vector<SlidePlane>& out) override {
+    physics_.capsuleContacts(capsule, margin, query_, scratch_);
+    out.clear();
+    for (const platform::ShapeContact& c : scratch_) out.push_back({c.normal, c.separation});
+  }
+  std::optional<MoverHit> below(const Vec3& from, float distance) override {
+    for (const platform::RaycastHit& h :
+         physics_.raycastAll(from, -Vec3::up(), distance, query_.layerMask)) {
+      const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
+      if (!c || c->isTrigger || h.object == query_.ignoreBody) continue;
+      return MoverHit{h.distance, h.point, h.normal};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  const platform::PhysicsSystem& physics_;
+  platform::ShapeQuery query_;
+  std::vector<platform::ShapeContact>& scratch_;
+};
 
 }  // namespace
 
@@ -165,8 +181,6 @@ platform::physics::Capsule PlayerMotor::capsuleAt(const Vec3& feet) const {
   return {feet + s.centerOffset, s.radius, s.height};
 }
 
-platform::ShapeQuery PlayerMotor::query() const { return {collisionMask, true, object()}; }
-
 float PlayerMotor::heightOf(Stance s) const {
   const float h = s == Stance::Stand    ? standHeight
                   : s == Stance::Crouch ? crouchHeight
@@ -175,15 +189,15 @@ float PlayerMotor::heightOf(Stance s) const {
   return c ? std::max(h, 2 * c->radius) : h;
 }
 
-bool PlayerMotor::fits(float height) const {
+bool PlayerMotor::fits(float height) {
   const platform::CharacterController* c = capsule.get();
   if (!c || !physics_) return false;
   if (height <= c->height) return true;
   // The capsule as it is, swept up by the growth: the taller capsule's room, plus the margin
   // a ceiling must keep.
   const float rise = (height - c->height) * std::abs(gameObject().lossyScale().y);
-  return !physics_->capsuleCast(capsuleAt(gameObject().position()), Vec3::up(), rise + crushRise,
-                                query());
+  BodyWorld world(*physics_, {collisionMask, true, object()}, contacts_);
+  return !world.cast(capsuleAt(gameObject().position()), Vec3::up(), rise + crushRise);
 }
 
 bool PlayerMotor::setStance(Stance wanted) {
@@ -230,15 +244,22 @@ void PlayerMotor::teleport(const Vec3& position) {
   jumping = false;
   fallingDistance = 0;
   highest_ = position.y;
-  // Put down on the ground it stands on, or in the air to fall from there.
+  findGround(lastPosition_);
+}
+
+void PlayerMotor::findGround(const Vec3& feet) {
+  grounded = false;
   physics_ = engine().system<platform::PhysicsSystem>();
-  const auto ground =
-      physics_ && capsule.get() ? groundBelow(position, 2 * skinWidth) : std::nullopt;
+  if (!physics_ || !capsule.get()) return;
+  const Shape s = shape();
+  BodyWorld world(*physics_, {collisionMask, true, object()}, contacts_);
+  CharacterMover mover(world, {s.centerOffset, s.radius, s.height},
+                       {skinWidth, slopeLimit, stepHeight});
+  const auto ground = mover.groundBelow(feet, 2 * skinWidth);
   grounded = ground && isWalkable(ground->normal, slopeLimit);
-  if (grounded) {
-    groundNormal = ground->normal;
-    landedTime = gameTime(*this);
-  }
+  if (!grounded) return;
+  groundNormal = ground->normal;
+  landedTime = gameTime(*this);
 }
 
 void PlayerMotor::originShifted(const Vec3& delta) {
@@ -290,52 +311,33 @@ void PlayerMotor::update() {
   velocity.y = grounded ? 0 : std::max(velocity.y - gravity * dt, -maxFallSpeed);
 
   // ---- move ----
-  feet = depenetrate(feet);
-  const Vec3 start = feet;
-  const Vec3 step = horizontal * dt;
-  Vec3 moved = slide(feet, grounded ? alongGround(step, groundNormal) : step, grounded, slopeLimit);
-  if (grounded && stepHeight > 0 &&
-      horizontalLength(moved - feet) + kMinMove < horizontalLength(step)) {
-    if (const auto stepped = stepUp(feet, step);
-        stepped && horizontalLength(*stepped - feet) > horizontalLength(moved - feet) + kMinMove)
-      moved = *stepped;
-  }
-  feet = moved;
-  if (!grounded) {
-    const float rise = velocity.y * dt;
-    const float before = feet.y;
-    feet = slide(feet, {0, rise, 0}, false, slopeLimit);
-    if (rise > 0 && feet.y - before < rise - kMinMove) velocity.y = 0;  // a ceiling
-  }
-
-  // ---- ground ----
-  grounded = false;
-  if (velocity.y <= 0) {
-    // Down stairs and slopes the body follows the ground; leaving a ledge higher than a
-    // step, or in the air, only what it touches counts.
-    const float reach = wasGrounded && !jumped ? stepHeight + skinWidth : 2 * skinWidth;
-    if (const auto ground = groundBelow(feet, reach);
-        ground && isWalkable(ground->normal, slopeLimit)) {
-      if (ground->drop(skinWidth) > 0) feet.y -= ground->drop(skinWidth);
-      grounded = true;
-      groundNormal = ground->normal;
-      velocity.y = 0;
-    }
+  const Shape body = shape();
+  BodyWorld world(*physics_, {collisionMask, true, object()}, contacts_);
+  CharacterMover mover(world, {body.centerOffset, body.radius, body.height},
+                       {skinWidth, slopeLimit, stepHeight});
+  const MoveResult moved = mover.move(feet, horizontal * dt, velocity.y * dt, grounded,
+                                      groundNormal, wasGrounded && !jumped);
+  const Vec3 start = moved.start;
+  feet = moved.feet;
+  grounded = moved.grounded;
+  if (grounded) {
+    groundNormal = moved.groundNormal;
+    velocity.y = 0;
+  } else if (moved.ceiling) {
+    velocity.y = 0;
   }
   velocity.x = (feet.x - start.x) / dt;
   velocity.z = (feet.z - start.z) / dt;
 
   // ---- what the camera and the NPCs read ----
   const float now = gameTime(*this);
-  if (grounded) {
-    if (!wasGrounded) {
-      landedTime = now;
-      jumping = false;
-    }
-    highest_ = feet.y;
-  } else {
-    highest_ = std::max(highest_, feet.y);
+  if (grounded && !wasGrounded) {
+    landedTime = now;
+    jumping = false;
   }
+  // Rolling over the edge of a ledge the body is still on the ground, but the drop counts from
+  // the top it left.
+  highest_ = grounded && moved.onTop ? feet.y : std::max(highest_, feet.y);
   fallingDistance = grounded ? 0 : highest_ - feet.y;
   moving = grounded && horizontalLength(velocity) > kMovingSpeed;
   eyeHeight += (eyeHeightTarget - eyeHeight) *
@@ -395,8 +397,8 @@ void PlayerMotor::updateLean(float dt) {
     const Vec3 head = self.transformPoint({leanRest_.x, eyeHeight, leanRest_.z});
     const Vec3 side = self.right() * (leanAmount > 0 ? 1.0f : -1.0f);
     const float wantedReach = std::abs(leanAmount) * leanDistance;
-    if (const auto hit =
-            physics_->capsuleCast({head, radius, 2 * radius}, side, wantedReach, query())) {
+    BodyWorld world(*physics_, {collisionMask, true, object()}, contacts_);
+    if (const auto hit = world.cast({head, radius, 2 * radius}, side, wantedReach)) {
       const float room = std::max(0.0f, hit->distance - skinWidth) / leanDistance;
       leanAmount = std::clamp(leanAmount, -room, room);
     }
@@ -411,92 +413,6 @@ void PlayerMotor::placeLeanObject() {
     const bool out = std::abs(leanAmount) > kLeaning;
     if (c->enabled() != out) c->setEnabled(out);
   }
-}
-
-// ---- moving through the level -----------------------------------------------------------
-
-Vec3 PlayerMotor::depenetrate(Vec3 feet) {
-  for (int i = 0; i < 2; ++i) {
-    physics_->capsuleContacts(capsuleAt(feet), skinWidth, query(), contacts_);
-    std::vector<SlidePlane> planes;
-    bool intruded = false;
-    for (const platform::ShapeContact& c : contacts_) {
-      planes.push_back({c.normal, c.separation});
-      intruded = intruded || c.separation < skinWidth - kIntrusion;
-    }
-    if (!intruded) break;
-    const Vec3 out = solveSlide({}, planes, {skinWidth, false, slopeLimit});
-    if (length(out) < kMinMove) break;
-    feet += out;
-  }
-  return feet;
-}
-
-Vec3 PlayerMotor::slide(Vec3 feet, Vec3 motion, bool onGround, float limit) {
-  const SlideRule rule{skinWidth, onGround, limit};
-  std::vector<SlidePlane> planes;
-  for (int i = 0; i < kMaxSlideSteps; ++i) {
-    const float len = length(motion);
-    if (len < kMinMove) break;
-    physics_->capsuleContacts(capsuleAt(feet), len + skinWidth, query(), contacts_);
-    planes.clear();
-    for (const platform::ShapeContact& c : contacts_) planes.push_back({c.normal, c.separation});
-    const Vec3 allowed = solveSlide(motion, planes, rule);
-    const float reach = length(allowed);
-    if (reach < kMinMove) break;
-    const Vec3 dir = allowed / reach;
-    const auto hit = physics_->capsuleCast(capsuleAt(feet), dir, reach, query());
-    if (!hit) {
-      feet += allowed;
-      break;
-    }
-    // Something the gathered planes did not show: up to it, then slide on with it known.
-    const float travel = std::max(0.0f, hit->distance - skinWidth);
-    feet += dir * travel;
-    motion = allowed - dir * travel;
-  }
-  return feet;
-}
-
-std::optional<Vec3> PlayerMotor::stepUp(const Vec3& feet, const Vec3& motion) {
-  const auto overhead =
-      physics_->capsuleCast(capsuleAt(feet), Vec3::up(), stepHeight + skinWidth, query());
-  const float lift =
-      overhead ? std::min(stepHeight, std::max(0.0f, overhead->distance - skinWidth)) : stepHeight;
-  if (lift < kMinLift) return std::nullopt;
-  // Lifted, the way ahead is walls only: riding up an edge here would climb more than a step.
-  Vec3 ahead = slide(feet + Vec3{0, lift, 0}, motion, true, 0);
-  const auto ground = groundBelow(ahead, lift + skinWidth);
-  // The surface landed on must be a step: no higher than the step height above the feet
-  // (the body may have come to rest against the upper edge of something taller).
-  if (!ground || !isWalkable(ground->normal, slopeLimit) ||
-      ground->height > feet.y + stepHeight + kMinMove)
-    return std::nullopt;
-  ahead.y -= ground->drop(skinWidth);
-  return ahead;
-}
-
-std::optional<PlayerMotor::Ground> PlayerMotor::groundBelow(const Vec3& feet, float reach) const {
-  const platform::physics::Capsule body = capsuleAt(feet);
-  const auto hit = physics_->capsuleCast(body, -Vec3::up(), reach, query());
-  if (!hit) return std::nullopt;
-  Ground g{hit->distance, hit->normal, hit->normal, hit->point.y};
-  if (isWalkable(g.normal, slopeLimit)) return g;
-  // The sweep met an edge or a steep face. What decides is the surface under the contact:
-  // the top of a step or a ledge is ground even where the rounded bottom touches its edge.
-  const Vec3 axis = body.center + Vec3{0, -hit->distance, 0};
-  const Vec3 aside = normalized(Vec3{hit->point.x - axis.x, 0, hit->point.z - axis.z});
-  if (aside == Vec3{}) return g;
-  const Vec3 probe = hit->point + aside * kProbeAside + Vec3{0, kProbeAbove, 0};
-  for (const platform::RaycastHit& under :
-       physics_->raycastAll(probe, -Vec3::up(), 2 * kProbeAbove, collisionMask)) {
-    const auto* c = dynamic_cast<const platform::Collider*>(under.collider.get());
-    if (!c || c->isTrigger || under.object == object()) continue;
-    g.normal = under.normal;
-    g.height = under.point.y;
-    break;
-  }
-  return g;
 }
 
 }  // namespace kit

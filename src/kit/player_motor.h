@@ -136,31 +136,17 @@ class PlayerMotor final : public platform::Component {
   };
   Shape shape() const;
   platform::physics::Capsule capsuleAt(const platform::Vec3& feet) const;
-  platform::ShapeQuery query() const;
-  bool fits(float height) const;
+  bool fits(float height);
   void applyStance();
   void readStanceInput(bool& jump);
   void updateLean(float dt);
   platform::Vec3 wantedGroundVelocity() const;
-  platform::Vec3 depenetrate(platform::Vec3 feet);
-  platform::Vec3 slide(platform::Vec3 feet, platform::Vec3 motion, bool onGround, float limit);
-  std::optional<platform::Vec3> stepUp(const platform::Vec3& feet, const platform::Vec3& motion);
-  // The ground under the body within `reach`: how far down the capsule meets it, the normal
-  // where it meets it, and the normal of the surface there (the top of a step whose edge it
-  // touches).
-  struct Ground {
-    float distance;
-    platform::Vec3 contact;
-    platform::Vec3 normal;
-    float height;  // of the surface, at the contact
-    // How far to move down to keep the skin along the contact normal.
-    float drop(float skin) const { return distance - skin / std::max(contact.y, 0.5f); }
-  };
-  std::optional<Ground> groundBelow(const platform::Vec3& feet, float reach) const;
+  // Settles the body where it stands now (after a teleport): on the ground, or in the air.
+  void findGround(const platform::Vec3& feet);
   void placeLeanObject();
 
   platform::PhysicsSystem* physics_ = nullptr;
-  std::vector<platform::ShapeContact> contacts_;  // scratch of the plane gathering
+  std::vector<platform::ShapeContact> contacts_;  // scratch of the world's plane gathering
   platform::Vec3 lastPosition_;
   bool placed_ = false;      // lastPosition_ holds where the motor last put the body
   float feetInCapsule_ = 0;  // the capsule's bottom below its center offset's origin, local

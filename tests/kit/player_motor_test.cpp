@@ -259,9 +259,9 @@ TEST_F(Motor, WalkingOffALedgeCountsTheDrop) {
     frames(1);
     deepest = std::max(deepest, motor().fallingDistance);
   }
-  // The rounded bottom rolls over the edge on the ground, up to its radius lower, before
-  // the body drops; then the drop is all but the 2 m to the floor.
-  EXPECT_GT(deepest, 2 - kRadius - 0.15f);
+  // Counted from the top of the ledge, also while the rounded bottom rolls over its edge: at
+  // the last frame before landing all of the 2 m but that frame's fall, about 0.1.
+  EXPECT_GT(deepest, 1.85f);
   EXPECT_LE(deepest, 2.0f + kPlace);
   EXPECT_TRUE(motor().grounded);
   EXPECT_FLOAT_EQ(motor().fallingDistance, 0);

@@ -173,12 +173,10 @@ bool PlayerArsenal::throwGrenade() {
   const Vec3 dir = v->forward();
   const platform::GameObject* self = shooter();
   Vec3 at = from + dir * grenadeRange;
-  for (const platform::RaycastHit& h : physics->raycastAll(from, dir, grenadeRange)) {
-    const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
-    if (!c || c->isTrigger || (self && h.object == self->ref())) continue;
-    at = h.point - dir * kGrenadeBackOff;
-    break;
-  }
+  if (const auto h = physics->raycast(
+          from, dir, grenadeRange,
+          {platform::kDefaultRaycastLayers, true, self ? self->ref() : platform::ObjectRef{}}))
+    at = h->point - dir * kGrenadeBackOff;
   if (const auto ground = physics->raycast(at, -Vec3::up(), kGrenadeDrop, blastBlockers))
     at = ground->point;
   reportShot(engine(), self, kGrenadeName, from);

@@ -59,13 +59,9 @@ class BodyWorld final : public MoverWorld {
     for (const platform::ShapeContact& c : scratch_) out.push_back({c.normal, c.separation});
   }
   std::optional<MoverHit> below(const Vec3& from, float distance) override {
-    for (const platform::RaycastHit& h :
-         physics_.raycastAll(from, -Vec3::up(), distance, query_.layerMask)) {
-      const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
-      if (!c || c->isTrigger || h.object == query_.ignoreBody) continue;
-      return MoverHit{h.distance, h.point, h.normal};
-    }
-    return std::nullopt;
+    const auto hit = physics_.raycast(from, -Vec3::up(), distance, query_);
+    if (!hit) return std::nullopt;
+    return MoverHit{hit->distance, hit->point, hit->normal};
   }
 
  private:

@@ -142,13 +142,8 @@ void PlayerVitals::order() {
   auto* physics = engine().system<platform::PhysicsSystem>();
   platform::Vec3 from, dir;
   if (!physics || !viewRay(from, dir)) return;
-  orderPosition = from + dir * orderDistance;
-  for (const platform::RaycastHit& h : physics->raycastAll(from, dir, orderDistance, useMask)) {
-    const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
-    if (!c || c->isTrigger || h.object == object()) continue;
-    orderPosition = h.point;
-    break;
-  }
+  const auto hit = physics->raycast(from, dir, orderDistance, {useMask, true, object()});
+  orderPosition = hit ? hit->point : from + dir * orderDistance;
   orderTime = gameTime(*this);
 }
 

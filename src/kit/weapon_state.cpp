@@ -192,18 +192,11 @@ void WeaponState::hitAlong(const Vec3& from, const Vec3& dir, float reach, float
   const PlayerArsenal& a = *arsenal();
   const platform::GameObject* shooter = a.shooter();
   if (!physics) return;
-  std::optional<platform::RaycastHit> first;
-  if (radius > 0) {
-    first = physics->capsuleCast({from, radius, 2 * radius}, dir, reach,
-                                 {hitMask, true, shooter ? shooter->ref() : platform::ObjectRef{}});
-  } else {
-    for (const platform::RaycastHit& h : physics->raycastAll(from, dir, reach, hitMask)) {
-      const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
-      if (!c || c->isTrigger || (shooter && h.object == shooter->ref())) continue;
-      first = h;
-      break;
-    }
-  }
+  const platform::ShapeQuery solids{hitMask, true,
+                                    shooter ? shooter->ref() : platform::ObjectRef{}};
+  const auto first = radius > 0
+                         ? physics->capsuleCast({from, radius, 2 * radius}, dir, reach, solids)
+                         : physics->raycast(from, dir, reach, solids);
   if (!first) return;
   CharacterHealth* health = nullptr;
   if (const platform::Component* c = first->collider.get())

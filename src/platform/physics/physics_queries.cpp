@@ -87,12 +87,19 @@ RayHit makeHit(const btCollisionObject* object, const btVector3& point, const bt
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance,
                                             std::uint32_t layerMask) const {
+  return raycast(origin, dir, maxDistance, ShapeFilter{layerMask, false, 0});
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                            const ShapeFilter& filter) const {
   Impl& s = *impl_;
   s.flush();
   const Vec3 d = normalized(dir);
   const auto seg = clipToWorld(s.broadphase, origin, d, maxDistance, 0);
   if (!seg) return std::nullopt;
-  ClosestRayCallback cb(seg->from, seg->to, {layerMask, s.queriesHitTriggers});
+  ClosestRayCallback cb(
+      seg->from, seg->to,
+      {filter.layerMask, s.queriesHitTriggers && !filter.solidOnly, filter.ignoreBody});
   s.world.rayTest(seg->from, seg->to, cb);
   if (!cb.hasHit()) return std::nullopt;
   const BulletHit h =

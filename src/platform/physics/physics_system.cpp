@@ -252,6 +252,14 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 dir, float ma
   return impl_->convert(*hit);
 }
 
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                                 const ShapeQuery& query) const {
+  impl_->sync();
+  const auto hit = impl_->world.raycast(origin, dir, maxDistance, Impl::filter(query));
+  if (!hit) return std::nullopt;
+  return impl_->convert(*hit);
+}
+
 std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 dir, float maxDistance,
                                                   std::uint32_t layerMask) const {
   impl_->sync();

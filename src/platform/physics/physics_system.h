@@ -77,6 +77,9 @@ class PhysicsSystem final : public EngineSystem {
   // Nearest hit. Rays starting inside a collider do not hit that collider.
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 dir, float maxDistance = kInfinity,
                                     std::uint32_t layerMask = kDefaultRaycastLayers) const;
+  // The nearest among what the query lets through (solids only, none of one body's parts).
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                    const ShapeQuery& query) const;
   // One hit per collider, nearest first (ties by the order colliders entered the world).
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 dir, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kDefaultRaycastLayers) const;

@@ -71,6 +71,9 @@ class PhysicsWorld {
 
   std::optional<RayHit> raycast(Vec3 origin, Vec3 dir, float maxDistance,
                                 std::uint32_t layerMask = kDefaultRaycastLayers) const;
+  // The same among what the filter lets through: solids only, or none of one body's parts.
+  std::optional<RayHit> raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                const ShapeFilter& filter) const;
   // One hit per collider (its nearest), in Bullet's traversal order, which is not sorted by
   // distance but is the same from run to run.
   std::vector<RayHit> raycastAll(Vec3 origin, Vec3 dir, float maxDistance,

@@ -114,15 +114,18 @@ class CapsuleFilters : public ::testing::Test {
     body = world.add(own, at({0, 1, 4}));
     wall = world.add(box({1, 1, 0.25f}), at({0, 1, 6}));
   }
+  // What the capsule meets first; a ray along the same way must agree.
   ColliderId first(const ShapeFilter& f) {
     const auto hit = world.capsuleCast(capsuleAt({0, 1, 0}), {0, 0, 1}, 10, f);
+    const auto ray = world.raycast({0, 1, 0}, {0, 0, 1}, 10, f);
+    EXPECT_EQ(ray ? ray->collider : kNoCollider, hit ? hit->collider : kNoCollider);
     return hit ? hit->collider : kNoCollider;
   }
   PhysicsWorld world;
   ColliderId trigger = 0, body = 0, wall = 0;
 };
 
-TEST_F(CapsuleFilters, TriggersLayersAndTheMoversOwnBody) {
+TEST_F(CapsuleFilters, TriggersLayersAndTheMoversOwnBodyForCapsulesAndRays) {
   EXPECT_EQ(first({}), trigger);
   EXPECT_EQ(first({.solidOnly = true}), body);
   EXPECT_EQ(first({.solidOnly = true, .ignoreBody = 7}), wall);

@@ -128,11 +128,10 @@ struct Converter {
         return true;
       }
       case TypeKind::UInt: {
-        if (!j.is_number_integer()) return fail(ptr, "expected an integer, found " + jsonKind(j));
-        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 4294967295u
-                                   : j.get<std::int64_t>() < 0)
-          return fail(ptr, "expected an integer from 0 to 4294967295");
-        out = Value(j.get<std::int64_t>());
+        if (!j.isInteger()) return fail(j, std::string("expected an integer, found ") + j.kind());
+        const std::int64_t v = j.integer();
+        if (v < 0 || v > 4294967295LL) return fail(j, "expected an integer from 0 to 4294967295");
+        out = Value(v);
         return true;
       }
       case TypeKind::Float: {

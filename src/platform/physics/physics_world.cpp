@@ -102,7 +102,7 @@ void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   if (c == nullptr) return;
   // Out of Bullet and back in with the new shape, which may need other pair algorithms; the
   // tracker keeps the collider's pairs, so the next step tells which still touch.
-  const bool wasIn = c->inWorld;
+  const bool wasIn = c->inWorld || c->queued;
   impl_->withdraw(*c);
   c->desc.shape = shape;
   c->shape = ColliderShape(shape, c->pose.scale);

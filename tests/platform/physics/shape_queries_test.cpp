@@ -227,6 +227,17 @@ TEST(Contacts, ANewShapeKeepsTheContactsThatStillTouch) {
   EXPECT_TRUE(log.step(world).empty());
 }
 
+TEST(Contacts, ANewShapeBeforeTheColliderFirstEntersTheWorldStillEnters) {
+  PhysicsWorld world;
+  EventLog log;
+  const ColliderId zone = world.add(box({1, 1, 1}, true), at({0, 0, 0}));
+  ColliderDesc tall = withBody(capsule(0.3f, 2, 1), 5);
+  const ColliderId body = world.add(tall, at({0, 0, 0}));
+  tall.shape.height = 1.2f;
+  world.setShape(body, tall.shape);
+  EXPECT_EQ(log.step(world), (Events{enter(zone, body)}));
+}
+
 }  // namespace
 }  // namespace platform::physics
 

@@ -360,6 +360,31 @@ TEST_F(Motor, TriggersFireAndDoNotStopTheBody) {
   EXPECT_EQ(zone.lastTag, "Player");
 }
 
+TEST_F(Motor, AnotherCharactersBodyStopsIt) {
+  start(R"({"name": "Npc", "layer": 10, "position": [0, 0, 3],
+            "components": [{"class": "CharacterController", "fields": {"radius": 0.4, "center": [0, 1, 0]}}]})");
+  axis(kit::kMoveYAxis, 1);
+  seconds(2);
+  EXPECT_NEAR(feet().z, 3 - 0.4f - kRadius - kSkin, kPlace);
+}
+
+TEST_F(Motor, StandsWalksAndLandsOnAMesh) {
+  // No box floor: a 20 x 20 mesh of two triangles at y = 0, facing up, and the body dropped
+  // onto it from 1 m.
+  load(R"({"name": "Ground", "components": [{"class": "MeshCollider", "fields": {
+            "vertices": [[-10, 0, -10], [-10, 0, 10], [10, 0, 10], [10, 0, -10]],
+            "indices": [0, 1, 2, 0, 2, 3]}}]})",
+       {.at = {0, 1, 0}});
+  seconds(1);
+  EXPECT_TRUE(motor().grounded);
+  EXPECT_NEAR(feet().y, kSkin, kPlace);
+  axis(kit::kMoveYAxis, 1);
+  seconds(1);
+  EXPECT_TRUE(motor().grounded);
+  EXPECT_NEAR(feet().y, kSkin, kPlace);
+  EXPECT_GT(feet().z, 3);
+}
+
 TEST_F(Motor, AMoveFromOutsideIsTheNewPlace) {
   start("");
   axis(kit::kMoveYAxis, 1);

@@ -34,29 +34,33 @@ float CharacterHealth::applyDamage(const DamageInfo& blow) {
   if (dead_ || !(blow.amount > 0)) return 0;
   // The listeners are the other components of this object that care (the player's vitals, an
   // NPC's behaviour); a hook may remove components, so they are gathered first.
+  const platform::ObjectRef self = object();
   std::vector<platform::ComponentRef> listeners;
   for (const auto& c : gameObject().components())
-    if (c.get() != this && dynamic_cast<DamageListener*>(c.get())) listeners.push_back(c->ref());
+    if (dynamic_cast<DamageListener*>(c.get())) listeners.push_back(c->ref());
   const auto each = [&listeners](const auto& fn) {
     for (const platform::ComponentRef& r : listeners)
       if (auto* l = dynamic_cast<DamageListener*>(r.get())) fn(*l);
   };
   float factor = 1;
   each([&](DamageListener& l) { factor *= l.damageFactor(blow); });
-  const float taken = std::min(std::max(blow.amount * factor, 0.0f), health);
-  health -= taken;
+  // The listeners hear the blow as it was taken: scaled, and no more than was left.
+  DamageInfo taken = blow;
+  taken.amount = std::min(std::max(blow.amount * factor, 0.0f), health);
+  health -= taken.amount;
   lastAttacker = blow.attacker;
   lastDamageTime = gameTime(*this);
-  each([&](DamageListener& l) { l.damaged(blow); });
-  if (health > 0) return taken;
+  each([&](DamageListener& l) { l.damaged(taken); });
+  if (health > 0) return taken.amount;
   health = 0;
   dead_ = true;
-  bool keptBody = false;
-  each([&](DamageListener& l) { keptBody = l.died(blow) || keptBody; });
   // The kill counters are bound here.
   onDeath.invoke();
-  if (!keptBody && destroyDelay >= 0) engine().destroy(gameObject(), destroyDelay);
-  return taken;
+  bool keptBody = false;
+  each([&](DamageListener& l) { keptBody = l.died(taken) || keptBody; });
+  if (platform::GameObject* body = self.get(); body && !keptBody && destroyDelay >= 0)
+    engine().destroy(*body, destroyDelay);
+  return taken.amount;
 }
 
 void registerKitClasses(platform::ClassRegistry& registry) {

@@ -30,10 +30,11 @@ class DamageListener {
   virtual ~DamageListener() = default;
   // Before the blow is taken: a factor on its amount.
   virtual float damageFactor(const DamageInfo&) const { return 1; }
-  // After the blow was taken (also the killing one, before died()).
+  // After the blow was taken (also the killing one, before died()), with the amount taken.
   virtual void damaged(const DamageInfo&) {}
-  // The character died of this blow. True when the listener takes care of the body itself
-  // (recycling it); otherwise it is destroyed after `destroyDelay`.
+  // The character died of this blow (after `onDeath` was raised). True when the listener
+  // takes care of the body itself (recycling it); otherwise it is destroyed after
+  // `destroyDelay`.
   virtual bool died(const DamageInfo&) { return false; }
 };
 

@@ -82,10 +82,12 @@ class Armour final : public platform::Component, public kit::DamageListener {
  public:
   bool keepBody = false;
   int blows = 0, deaths = 0;
+  float heard = 0;  // the amount of the last blow as it was taken
   platform::ObjectRef lastFrom;
   float damageFactor(const kit::DamageInfo&) const override { return 2; }
   void damaged(const kit::DamageInfo& b) override {
     ++blows;
+    heard = b.amount;
     lastFrom = b.attacker;
   }
   bool died(const kit::DamageInfo&) override {
@@ -125,11 +127,13 @@ TEST_F(Listeners, TheyScaleTheBlowHearItAndMayKeepTheBody) {
   EXPECT_FLOAT_EQ(h.applyDamage({10, shooter.ref(), {}, {}}), 20);
   EXPECT_FLOAT_EQ(h.health, 30);
   EXPECT_EQ(armour->blows, 1);
+  EXPECT_FLOAT_EQ(armour->heard, 20);
   EXPECT_EQ(armour->lastFrom.get(), &shooter);
   EXPECT_EQ(h.lastAttacker.get(), &shooter);
   EXPECT_FLOAT_EQ(h.lastDamageTime, 0.1f);
   // The killing blow takes what was left, not more.
   EXPECT_FLOAT_EQ(h.applyDamage({40, {}, {}, {}}), 30);
+  EXPECT_FLOAT_EQ(armour->heard, 30);
   EXPECT_TRUE(h.isDead());
   EXPECT_EQ(armour->deaths, 1);
   EXPECT_TRUE(h.lastAttacker.isNull());

@@ -21,6 +21,8 @@ constexpr float kMinLift = 0.01f;
 // the capsule's axis, from this high above it, as far as twice that height down.
 constexpr float kProbeAside = 0.01f;
 constexpr float kProbeAbove = 0.05f;
+// A contact normal this close to straight up is flat ground under the capsule's lowest point.
+constexpr float kUpright = 0.99999f;
 
 float horizontalLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -34,6 +36,8 @@ Vec3 alongGround(const Vec3& motion, const Vec3& normal) {
 }  // namespace
 
 float MoverGround::drop(float skin) const { return distance - skin / std::max(contact.y, 0.5f); }
+
+bool MoverGround::onTop() const { return dot(contact, normal) >= kSameSurface; }
 
 MoveResult CharacterMover::move(Vec3 feet, const Vec3& step, float rise, bool grounded,
                                 const Vec3& groundNormal, bool snap) {
@@ -62,7 +66,7 @@ MoveResult CharacterMover::move(Vec3 feet, const Vec3& step, float rise, bool gr
       if (ground->drop(skin) > 0) feet.y -= ground->drop(skin);
       r.grounded = true;
       r.groundNormal = ground->normal;
-      r.onTop = isWalkable(ground->contact, settings_.slopeLimit);
+      r.onTop = ground->onTop();
     }
   }
   r.feet = feet;
@@ -131,9 +135,10 @@ std::optional<MoverGround> CharacterMover::groundBelow(const Vec3& feet, float r
   const auto hit = world_.cast(body, -Vec3::up(), reach);
   if (!hit) return std::nullopt;
   MoverGround g{hit->distance, hit->normal, hit->normal, hit->point.y};
-  if (isWalkable(g.normal, settings_.slopeLimit)) return g;
-  // The sweep met an edge or a steep face. What decides is the surface under the contact: the
-  // top of a step or a ledge is ground even where the rounded bottom touches its edge.
+  if (hit->normal.y >= kUpright) return g;
+  // The sweep met a slope, an edge or a steep face. What decides is the surface under the
+  // contact: the top of a step or a ledge is ground even where the rounded bottom touches its
+  // edge, and a slope is itself.
   const Vec3 axis = body.center + Vec3{0, -hit->distance, 0};
   const Vec3 aside = normalized(Vec3{hit->point.x - axis.x, 0, hit->point.z - axis.z});
   if (aside == Vec3{}) return g;

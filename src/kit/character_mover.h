@@ -61,7 +61,12 @@ struct MoverGround {
   float height = 0;  // of the surface, where it is met
   // How far to move down to keep the skin along the contact normal.
   float drop(float skin) const;
+  // The capsule rests on the surface itself, not on the edge of one.
+  bool onTop() const;
 };
+
+// Contact and surface normals this alike (about 2.5 degrees) are one surface.
+inline constexpr float kSameSurface = 0.999f;
 
 // What a frame's move did.
 struct MoveResult {

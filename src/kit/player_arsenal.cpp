@@ -192,13 +192,21 @@ platform::Routine PlayerArsenal::Burst(Vec3 at) {
 void PlayerArsenal::burst(const Vec3& at) {
   auto* physics = engine().system<platform::PhysicsSystem>();
   if (!physics || grenadeRadius <= 0) return;
-  // Gathered first: a blow may remove what it kills.
+  // The characters whose colliders the blast reaches, each once, gathered before any blow:
+  // a blow may remove what it kills.
+  std::vector<platform::ShapeContact> reached;
+  physics->capsuleContacts({at, grenadeRadius, 2 * grenadeRadius}, 0,
+                           {platform::kAllLayers, true, {}}, reached);
   std::vector<platform::Ref<CharacterHealth>> near;
-  engine().forEachActiveComponent([&](platform::Component& c) {
-    if (auto* h = dynamic_cast<CharacterHealth*>(&c); h && !h->isDead())
-      if (distance(h->gameObject().position(), at) < grenadeRadius)
-        near.push_back(h->refAs<CharacterHealth>());
-  });
+  for (const platform::ShapeContact& c : reached) {
+    CharacterHealth* h = nullptr;
+    if (const platform::Component* collider = c.collider.get())
+      h = collider->gameObject().getComponentInParent<CharacterHealth>();
+    if (!h && c.object) h = c.object->getComponent<CharacterHealth>();
+    if (!h || h->isDead() || !(distance(h->gameObject().position(), at) < grenadeRadius)) continue;
+    const auto ref = h->refAs<CharacterHealth>();
+    if (std::find(near.begin(), near.end(), ref) == near.end()) near.push_back(ref);
+  }
   const platform::GameObject* self = shooter();
   const Vec3 center = at + Vec3{0, kBlastAimHeight * 0.25f, 0};
   for (const auto& ref : near) {

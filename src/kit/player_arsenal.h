@@ -12,7 +12,8 @@
 // "Melee" with a gun in hand switches to the first melee weapon and swings it once it is
 // ready. A grenade flies along the view up to `grenadeRange` (less where something is in the
 // way), drops to the ground there and bursts `grenadeFuse` seconds after the throw, hurting
-// every character within `grenadeRadius` that the level's solid geometry does not shield.
+// every character within `grenadeRadius` (its colliders reached, its position within) that
+// the level's solid geometry does not shield.
 
 #include <cstdint>
 #include <string>

@@ -24,9 +24,9 @@ void AimBob::describe(platform::ClassBuilder<AimBob>& b) {
       .field("sideAmount", &AimBob::sideAmount)
       .field("raiseAmount", &AimBob::raiseAmount)
       .field("offsetSmoothing", &AimBob::offsetSmoothing)
-      .field("landBob", &AimBob::landBob)
-      .field("sideOffset", &AimBob::sideOffset)
-      .field("raiseOffset", &AimBob::raiseOffset);
+      .state("landBob", &AimBob::landBob)
+      .state("sideOffset", &AimBob::sideOffset)
+      .state("raiseOffset", &AimBob::raiseOffset);
 }
 
 void AimBob::update() {

@@ -7,9 +7,9 @@ namespace kit {
 
 void BodyModel::describe(platform::ClassBuilder<BodyModel>& b) {
   b.field("look", &BodyModel::look)
-      .field("lastFirstPersonTime", &BodyModel::lastFirstPersonTime)
-      .field("visible", &BodyModel::visible)
-      .field("thirdPersonSince", &BodyModel::thirdPersonSince);
+      .state("lastFirstPersonTime", &BodyModel::lastFirstPersonTime)
+      .state("visible", &BodyModel::visible)
+      .state("thirdPersonSince", &BodyModel::thirdPersonSince);
 }
 
 void BodyModel::update() {

@@ -22,9 +22,8 @@ void CharacterHealth::describe(platform::ClassBuilder<CharacterHealth>& b) {
       .field("maxHealth", &CharacterHealth::maxHealth)
       .field("onDeath", &CharacterHealth::onDeath)
       .field("destroyDelay", &CharacterHealth::destroyDelay)
-      .field("lastAttacker", &CharacterHealth::lastAttacker)
-      .uses(platform::FieldUse::Optional)
-      .field("lastDamageTime", &CharacterHealth::lastDamageTime)
+      .state("lastAttacker", &CharacterHealth::lastAttacker)
+      .state("lastDamageTime", &CharacterHealth::lastDamageTime)
       .op("Damage", &CharacterHealth::Damage);
 }
 

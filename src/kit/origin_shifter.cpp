@@ -11,8 +11,8 @@ namespace kit {
 
 void OriginShifter::describe(platform::ClassBuilder<OriginShifter>& b) {
   b.field("threshold", &OriginShifter::threshold)
-      .field("lastShiftTime", &OriginShifter::lastShiftTime)
-      .field("totalShift", &OriginShifter::totalShift)
+      .state("lastShiftTime", &OriginShifter::lastShiftTime)
+      .state("totalShift", &OriginShifter::totalShift)
       .validate([](const OriginShifter& o) {
         return o.threshold >= 0 ? std::string() : std::string("threshold cannot be negative");
       });

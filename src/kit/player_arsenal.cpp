@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "kit/character_health.h"
-#include "kit/combat_report.h"
 #include "kit/input_state.h"
 #include "kit/kit_support.h"
 #include "kit/player_vitals.h"
 #include "kit/weapon_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/weapon_report.h"
 #include "platform/physics/physics_system.h"
 
 namespace kit {
@@ -56,15 +56,13 @@ void PlayerArsenal::describe(platform::ClassBuilder<PlayerArsenal>& b) {
       .field("grenadeDamage", &PlayerArsenal::grenadeDamage)
       .field("throwTime", &PlayerArsenal::throwTime)
       .field("blastBlockers", &PlayerArsenal::blastBlockers)
-      .field("weapons", &PlayerArsenal::weapons)
-      .uses(platform::FieldUse::Optional)
-      .field("currentWeapon", &PlayerArsenal::currentWeapon)
-      .field("current", &PlayerArsenal::current)
-      .uses(platform::FieldUse::Optional)
-      .field("switchTime", &PlayerArsenal::switchTime)
-      .field("offhandThrowActive", &PlayerArsenal::offhandThrowActive)
-      .field("throwEndTime", &PlayerArsenal::throwEndTime)
-      .field("swingQueued", &PlayerArsenal::swingQueued)
+      .state("weapons", &PlayerArsenal::weapons)
+      .state("currentWeapon", &PlayerArsenal::currentWeapon)
+      .state("current", &PlayerArsenal::current)
+      .state("switchTime", &PlayerArsenal::switchTime)
+      .state("offhandThrowActive", &PlayerArsenal::offhandThrowActive)
+      .state("throwEndTime", &PlayerArsenal::throwEndTime)
+      .state("swingQueued", &PlayerArsenal::swingQueued)
       .validate([](const PlayerArsenal& a) -> std::string {
         if (a.grenades < 0 || a.grenadeFuse < 0 || a.grenadeRange < 0 || a.grenadeRadius < 0 ||
             a.throwTime < 0)
@@ -179,7 +177,8 @@ bool PlayerArsenal::throwGrenade() {
     at = h->point - dir * kGrenadeBackOff;
   if (const auto ground = physics->raycast(at, -Vec3::up(), kGrenadeDrop, blastBlockers))
     at = ground->point;
-  reportShot(engine(), self, kGrenadeName, from);
+  platform::reportShot(engine(),
+                       {self ? self->ref() : platform::ObjectRef{}, kGrenadeName, from, dir});
   startRoutine(Burst(at));
   return true;
 }
@@ -219,7 +218,8 @@ void PlayerArsenal::burst(const Vec3& at) {
     const float amount = grenadeDamage * (1 - d / grenadeRadius);
     const float taken = h->applyDamage(
         {amount, self ? self->ref() : platform::ObjectRef{}, aim, normalized(aim - center)});
-    reportHit(engine(), target, kGrenadeName, taken, h->health);
+    platform::reportHit(engine(), {self ? self->ref() : platform::ObjectRef{}, kGrenadeName,
+                                   target.ref(), taken, aim});
   }
 }
 

@@ -25,7 +25,7 @@ int runUse(platform::GameObject& o) {
     platform::Component& c = *live->components()[i];
     const platform::ClassInfo* info = c.classInfo();
     const platform::OpInfo* op = info ? info->op(kUseOperation) : nullptr;
-    if (!op || op->arg != platform::ArgKind::None || !c.isActiveAndEnabled()) continue;
+    if (!op || !op->params.empty() || !c.isActiveAndEnabled()) continue;
     op->invoke(c, platform::Value());
     ++ran;
   }
@@ -55,12 +55,11 @@ void PlayerVitals::describe(platform::ClassBuilder<PlayerVitals>& b) {
       .field("orderDistance", &PlayerVitals::orderDistance)
       .field("useMask", &PlayerVitals::useMask)
       .field("removePrefabRoot", &PlayerVitals::removePrefabRoot)
-      .field("zoomed", &PlayerVitals::zoomed)
-      .field("dead", &PlayerVitals::dead)
-      .field("orderPosition", &PlayerVitals::orderPosition)
-      .field("orderTime", &PlayerVitals::orderTime)
-      .field("lastUsed", &PlayerVitals::lastUsed)
-      .uses(platform::FieldUse::Optional)
+      .state("zoomed", &PlayerVitals::zoomed)
+      .state("dead", &PlayerVitals::dead)
+      .state("orderPosition", &PlayerVitals::orderPosition)
+      .state("orderTime", &PlayerVitals::orderTime)
+      .state("lastUsed", &PlayerVitals::lastUsed)
       .op("Use", &PlayerVitals::use)
       .checkLinks([](const PlayerVitals& v) {
         std::vector<std::string> found;

@@ -23,13 +23,13 @@ void ViewAnimValues::describe(platform::ClassBuilder<ViewAnimValues>& b) {
       .field("walkAngleAmount", &ViewAnimValues::walkAngleAmount)
       .field("sprintAngleAmount", &ViewAnimValues::sprintAngleAmount)
       .field("settleSpeed", &ViewAnimValues::settleSpeed)
-      .field("camPosX", &ViewAnimValues::camPosX)
-      .field("camPosY", &ViewAnimValues::camPosY)
-      .field("camAngleX", &ViewAnimValues::camAngleX)
-      .field("camAngleY", &ViewAnimValues::camAngleY)
-      .field("camAngleZ", &ViewAnimValues::camAngleZ)
-      .field("phase", &ViewAnimValues::phase)
-      .field("weight", &ViewAnimValues::weight)
+      .state("camPosX", &ViewAnimValues::camPosX)
+      .state("camPosY", &ViewAnimValues::camPosY)
+      .state("camAngleX", &ViewAnimValues::camAngleX)
+      .state("camAngleY", &ViewAnimValues::camAngleY)
+      .state("camAngleZ", &ViewAnimValues::camAngleZ)
+      .state("phase", &ViewAnimValues::phase)
+      .state("weight", &ViewAnimValues::weight)
       .validate([](const ViewAnimValues& v) {
         return v.stepLength > 0 ? std::string() : std::string("stepLength must be above 0");
       });

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "kit/character_health.h"
-#include "kit/combat_report.h"
 #include "kit/input_state.h"
 #include "kit/kit_support.h"
 #include "kit/look_controller.h"
@@ -13,6 +12,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/weapon_report.h"
 #include "platform/physics/physics_system.h"
 
 namespace kit {
@@ -63,13 +63,13 @@ void WeaponState::describe(platform::ClassBuilder<WeaponState>& b) {
       .field("hitMask", &WeaponState::hitMask)
       .field("fireSound", &WeaponState::fireSound)
       .uses(platform::FieldUse::AudioClip)
-      .field("shotStartTime", &WeaponState::shotStartTime)
-      .field("lastAttackReleaseTime", &WeaponState::lastAttackReleaseTime)
-      .field("lastShotTime", &WeaponState::lastShotTime)
-      .field("reloading", &WeaponState::reloading)
-      .field("reloadEndTime", &WeaponState::reloadEndTime)
-      .field("swinging", &WeaponState::swinging)
-      .field("swingStartTime", &WeaponState::swingStartTime)
+      .state("shotStartTime", &WeaponState::shotStartTime)
+      .state("lastAttackReleaseTime", &WeaponState::lastAttackReleaseTime)
+      .state("lastShotTime", &WeaponState::lastShotTime)
+      .state("reloading", &WeaponState::reloading)
+      .state("reloadEndTime", &WeaponState::reloadEndTime)
+      .state("swinging", &WeaponState::swinging)
+      .state("swingStartTime", &WeaponState::swingStartTime)
       .validate([](const WeaponState& w) -> std::string {
         if (!(w.fireInterval > 0)) return "fireInterval must be above 0";
         if (w.melee && !(w.meleeRange > 0)) return "a melee weapon needs a meleeRange above 0";
@@ -89,6 +89,12 @@ void WeaponState::describe(platform::ClassBuilder<WeaponState>& b) {
                           ": the weapon is never used");
         return found;
       });
+}
+
+platform::ObjectRef WeaponState::shooterRef() const {
+  const PlayerArsenal* a = arsenal();
+  const platform::GameObject* s = a ? a->shooter() : nullptr;
+  return s ? s->ref() : platform::ObjectRef{};
 }
 
 PlayerArsenal* WeaponState::arsenal() const {
@@ -170,7 +176,7 @@ void WeaponState::shoot() {
   const PlayerVitals* v = a.vitals.get();
   const Vec3 from = view->position();
   const Vec3 dir = scatter(*view, v && v->zoomed ? aimSpread : spread, engine().random());
-  reportShot(engine(), a.shooter(), weaponName, from);
+  platform::reportShot(engine(), {shooterRef(), weaponName, from, dir});
   if (!fireSound.empty()) platform::playClipAtPoint(engine(), fireSound, from);
   hitAlong(from, dir, range, 0);
   if (LookController* look = view->getComponentInParent<LookController>())
@@ -183,7 +189,7 @@ void WeaponState::strike() {
   PlayerArsenal& a = *arsenal();
   const platform::GameObject* view = a.view();
   if (!view) return;
-  reportShot(engine(), a.shooter(), weaponName, view->position());
+  platform::reportShot(engine(), {shooterRef(), weaponName, view->position(), view->forward()});
   hitAlong(view->position(), view->forward(), meleeRange, kStrikeRadius);
 }
 
@@ -206,7 +212,7 @@ void WeaponState::hitAlong(const Vec3& from, const Vec3& dir, float reach, float
   platform::GameObject& target = health->gameObject();
   const float taken = health->applyDamage(
       {damage, shooter ? shooter->ref() : platform::ObjectRef{}, first->point, dir});
-  reportHit(engine(), target, weaponName, taken, health->health);
+  platform::reportHit(engine(), {shooterRef(), weaponName, target.ref(), taken, first->point});
 }
 
 }  // namespace kit

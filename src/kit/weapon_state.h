@@ -4,7 +4,7 @@
 // while it has rounds in the magazine; a melee weapon strikes what lies within `meleeRange`
 // `meleeSwingDelay` seconds after the swing begins. A hit damages the CharacterHealth of
 // the object hit (or of its body object), naming the arsenal's owner as the attacker. Every
-// shot and hit is reported on the engine's timeline.
+// shot and hit is reported (platform::reportShot, reportHit) for the engine's timeline.
 //
 // It acts on the arsenal's input while it is the current weapon (its object is active):
 // "Fire" shoots (held, for an automatic), "Reload" refills the magazine from the reserve,
@@ -71,6 +71,8 @@ class WeaponState final : public platform::Component {
   bool ready() const;
   // The arsenal on the weapon object above, or null.
   PlayerArsenal* arsenal() const;
+  // Who fires it: the arsenal's owner, or nobody.
+  platform::ObjectRef shooterRef() const;
 
  private:
   void shoot();

@@ -23,9 +23,9 @@ void WeaponSway::describe(platform::ClassBuilder<WeaponSway>& b) {
       .field("swayAmount", &WeaponSway::swayAmount)
       .field("maxSway", &WeaponSway::maxSway)
       .field("smoothing", &WeaponSway::smoothing)
-      .field("restPosition", &WeaponSway::restPosition)
-      .field("swayOffset", &WeaponSway::swayOffset)
-      .field("bobOffset", &WeaponSway::bobOffset);
+      .state("restPosition", &WeaponSway::restPosition)
+      .state("swayOffset", &WeaponSway::swayOffset)
+      .state("bobOffset", &WeaponSway::bobOffset);
 }
 
 void WeaponSway::start() {

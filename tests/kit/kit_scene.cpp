@@ -135,6 +135,8 @@ KitScene::KitScene() : input_(std::make_shared<platform::ScriptedInput>()) {
   platform::installPhysics(*engine_);
   platform::installAudio(*engine_);
   engine_->input().setSource(input_);
+  engine_->observer().shot = [this](const platform::ShotReport& s) { shots_.push_back(s); };
+  engine_->observer().hit = [this](const platform::HitReport& h) { hits_.push_back(h); };
 }
 
 KitScene::~KitScene() = default;

@@ -27,6 +27,7 @@
 #include "kit/weapon_sway.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/weapon_report.h"
 #include "platform/input/input.h"
 
 namespace kit_scene {
@@ -83,6 +84,9 @@ class KitScene : public ::testing::Test {
 
   std::unique_ptr<platform::Engine> engine_;
   std::shared_ptr<platform::ScriptedInput> input_;
+  // Every shot and hit reported, in order.
+  std::vector<platform::ShotReport> shots_;
+  std::vector<platform::HitReport> hits_;
 };
 
 // A static box: `center` and `size` in metres, on layer 0 unless told.

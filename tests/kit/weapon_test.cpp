@@ -34,8 +34,16 @@ TEST_F(Weapons, AShotHurtsWhatItHitsAndNamesTheShooter) {
   EXPECT_EQ(health("/Target").lastAttacker.get(), &player());
   EXPECT_EQ(pistol().ammo, 11);
   EXPECT_FLOAT_EQ(pistol().shotStartTime, shotAt);
-  EXPECT_TRUE(logged("shot Pistol by /Player"));
-  EXPECT_TRUE(logged("hit /Target with Pistol for 25, 75 left"));
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_EQ(shots_[0].shooter.get(), &player());
+  EXPECT_EQ(shots_[0].weapon, "Pistol");
+  EXPECT_EQ(shots_[0].origin, object("/CameraRig/Main Camera").position());
+  EXPECT_GT(shots_[0].direction.z, 0.999f);  // ahead, within the pistol's 1 degree
+  ASSERT_EQ(hits_.size(), 1u);
+  EXPECT_EQ(hits_[0].shooter.get(), &player());
+  EXPECT_EQ(hits_[0].target.get(), &object("/Target"));
+  EXPECT_FLOAT_EQ(hits_[0].damage, 25);
+  EXPECT_NEAR(hits_[0].point.z, 4.5f, 1e-3f);  // the target's face
   // The kick of the shot is on the view.
   EXPECT_GT(look().pitchRecoil, 0);
 }
@@ -99,10 +107,12 @@ TEST_F(Weapons, AKillRaisesTheDeathEventOnce) {
   fire();
   EXPECT_TRUE(health("/Target").isDead());
   EXPECT_EQ(get<Tally>("/Counter").counted, 1);
-  EXPECT_TRUE(logged("hit /Target with Pistol for 25, killed"));
+  EXPECT_EQ(hits_.size(), 2u);
   seconds(0.3);
   fire();  // the body takes no more
   EXPECT_EQ(get<Tally>("/Counter").counted, 1);
+  EXPECT_EQ(shots_.size(), 3u);
+  EXPECT_EQ(hits_.size(), 2u);
   seconds(0.5);
   EXPECT_EQ(engine_->findPath("/Target"), nullptr);  // removed after its delay
 }
@@ -129,7 +139,8 @@ TEST_P(ShotMisses, NothingIsHurt) {
   start(GetParam().level);
   fire();
   EXPECT_FLOAT_EQ(health("/Target").health, 100);
-  EXPECT_TRUE(logged("shot Pistol"));
+  EXPECT_EQ(shots_.size(), 1u);
+  EXPECT_TRUE(hits_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +185,10 @@ TEST_F(Weapons, AKnifeStrikesItsSwingDelayAfterTheSwingBegins) {
   EXPECT_FLOAT_EQ(health("/Target").health, 60);
   EXPECT_FALSE(knife().swinging);
   EXPECT_FLOAT_EQ(knife().lastAttackReleaseTime, now());
-  EXPECT_TRUE(logged("hit /Target with Knife for 40, 60 left"));
+  ASSERT_EQ(shots_.size(), 1u);  // the strike, when it lands
+  EXPECT_EQ(shots_[0].weapon, "Knife");
+  ASSERT_EQ(hits_.size(), 1u);
+  EXPECT_FLOAT_EQ(hits_[0].damage, 40);
 }
 
 TEST_F(Weapons, MeleeWithAGunInHandSwingsTheKnifeOnceReady) {
@@ -199,6 +213,8 @@ TEST_F(Weapons, AGrenadeBurstsAfterItsFuseAndTheLevelShields) {
   release(kit::kGrenadeButton);
   EXPECT_TRUE(arsenal().offhandThrowActive);
   EXPECT_EQ(arsenal().grenades, 2);
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_EQ(shots_[0].weapon, "Grenade");
   fire();  // the weapon is down during the throw
   EXPECT_EQ(pistol().ammo, 12);
   seconds(1.45);
@@ -212,6 +228,8 @@ TEST_F(Weapons, AGrenadeBurstsAfterItsFuseAndTheLevelShields) {
   EXPECT_FLOAT_EQ(health("/C").health, 100);
   EXPECT_FLOAT_EQ(get<kit::CharacterHealth>("/Player").health, 100);
   EXPECT_EQ(health("/A").lastAttacker.get(), &player());
+  ASSERT_EQ(hits_.size(), 2u);
+  for (const auto& h : hits_) EXPECT_EQ(h.weapon, "Grenade");
 }
 
 }  // namespace

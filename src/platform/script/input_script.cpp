@@ -305,8 +305,8 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       break;
     case StepKind::Look:
       arity(a, 2, syn.usage);
-      s.number = static_cast<float>(number(a[0], "a yaw in degrees"));
-      s.number2 = static_cast<float>(number(a[1], "a pitch in degrees"));
+      s.number = floatNumber(a[0], "a yaw in degrees");
+      s.number2 = floatNumber(a[1], "a pitch in degrees");
       break;
     case StepKind::ClickAt:
       arity(a, 2, syn.usage);

@@ -77,12 +77,17 @@ struct Step {
   std::string source;  // the line as written, for the timeline and failures
   double seconds = 0;  // when: seconds plus frames after the run starts
   std::int64_t frames = 0;
-  bool atEnd = false;              // "at end": once the run is over (quit or the last frame)
-  std::vector<std::string> words;  // names, paths and texts, in order
-  Vec3 vector;                     // teleport / move
-  float number = 0;                // axis, slider, click x, look yaw; pref values stay text
-  float number2 = 0;               // click y, look pitch
-  double duration = 0;             // hold
+  bool atEnd = false;  // "at end": once the run is over (quit or the last frame)
+  // Names, paths and texts, in order. "Class.member" is split in two; the words of values
+  // whose type only the run knows (call, set, expect field) stay as written.
+  std::vector<std::string> words;
+  Vec3 vector;           // teleport, move, expect position / rotation
+  float number = 0;      // axis, slider, click x, look yaw, a float preference
+  float number2 = 0;     // click y, look pitch
+  int integer = 0;       // an integer preference
+  bool isFloat = false;  // the preference value is a float
+  float tolerance = -1;  // expect position / rotation; negative: the default
+  double duration = 0;   // hold
 };
 
 struct Script {

@@ -196,8 +196,9 @@ bool ScriptPlayer::expectField(const Step& s, std::string* found) {
   const TypeInfo& type = *f->type;
   std::vector<std::string> words(s.words.begin() + 3, s.words.end());
   const Value actual = f->get(static_cast<const Component*>(c));
-  const bool numeric = type.kind == TypeKind::Int || type.kind == TypeKind::Float ||
-                       type.kind == TypeKind::Vec3 || type.kind == TypeKind::Color;
+  const bool numeric = type.kind == TypeKind::Int || type.kind == TypeKind::UInt ||
+                       type.kind == TypeKind::Float || type.kind == TypeKind::Vec3 ||
+                       type.kind == TypeKind::Color;
   float tolerance = -1;
   if (numeric && words.size() == valueWords(type) + 1) {
     if (!readFloat(words.back(), tolerance) || tolerance < 0)

@@ -107,6 +107,7 @@ std::string valueText(const TypeInfo& type, const Value& v) {
     case TypeKind::Event:
       return untypedText(v);
     case TypeKind::Int:
+    case TypeKind::UInt:
       return std::to_string(v.asInt());
     case TypeKind::Float:
       return floatText(static_cast<float>(v.asNumber()));
@@ -184,6 +185,15 @@ bool readValue(const TypeInfo& type, const std::vector<std::string>& words, cons
       out = Value(i);
       return true;
     }
+    case TypeKind::UInt: {
+      char* end = nullptr;
+      errno = 0;
+      const long long v = std::strtoll(w.c_str(), &end, 10);
+      if (w.empty() || *end != '\0' || errno != 0 || v < 0 || v > 4294967295LL)
+        return fail(error, "expected an integer from 0 to 4294967295, found " + w);
+      out = Value(static_cast<std::int64_t>(v));
+      return true;
+    }
     case TypeKind::Float: {
       float f = 0;
       if (!readFloat(w, f)) return fail(error, "expected a number in the float range, found " + w);
@@ -248,6 +258,7 @@ bool valuesMatch(const TypeInfo& type, const Value& actual, const Value& expecte
                  double tolerance) {
   switch (type.kind) {
     case TypeKind::Int:
+    case TypeKind::UInt:
       return std::fabs(static_cast<double>(actual.asInt() - expected.asInt())) <=
              std::max(0.0, tolerance);
     case TypeKind::Float: {

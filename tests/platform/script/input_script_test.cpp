@@ -68,21 +68,40 @@ TEST_P(InputScriptRefuses, WithLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptRefuses,
-    testing::Values(BadLine{"UnknownCommand", "press Use\njump\n", 2, "unknown command \"jump\""},
-                    BadLine{"MissingArgument", "hold Use\n", 1, "expected: hold BUTTON SECONDS"},
-                    BadLine{"NegativeTime", "at -1 press Use\n", 1, "zero or more"},
-                    BadLine{"NotANumber", "at soon press Use\n", 1, "a time in seconds"},
-                    BadLine{"InfiniteTime", "at inf press Use\n", 1, "a time in seconds"},
-                    BadLine{"NoCommandAfterTime", "at 2\n", 1, "a command after the time"},
-                    BadLine{"PathWithoutSlash", "activate Door\n", 1, "an object path"},
-                    BadLine{"UnclosedQuote", "expect log \"never\n", 1, "not closed"},
-                    BadLine{"UnknownExpectation", "expect happy /A\n", 1, "unknown expectation"},
-                    BadLine{"PrefValueNotANumber", "expect pref Key lots\n", 1, "a number"},
-                    BadLine{"WaitAfterEnd", "at end wait 1\n", 1, "after the end"},
-                    BadLine{"BadFrame", "at frame -3 tap P\n", 1, "a frame number"},
-                    BadLine{"LookWithoutPitch", "look 90\n", 1, "expected: look YAW PITCH"},
-                    BadLine{"LookNotANumber", "look left 0\n", 1, "a yaw in degrees"},
-                    BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"}),
+    testing::Values(
+        BadLine{"UnknownCommand", "press Use\njump\n", 2, "unknown command \"jump\""},
+        BadLine{"MissingArgument", "hold Use\n", 1, "expected: hold BUTTON SECONDS"},
+        BadLine{"NegativeTime", "at -1 press Use\n", 1, "zero or more"},
+        BadLine{"NotANumber", "at soon press Use\n", 1, "a time in seconds"},
+        BadLine{"InfiniteTime", "at inf press Use\n", 1, "a time in seconds"},
+        BadLine{"NoCommandAfterTime", "at 2\n", 1, "a command after the time"},
+        BadLine{"PathWithoutSlash", "activate Door\n", 1, "an object path"},
+        BadLine{"UnclosedQuote", "expect log \"never\n", 1, "not closed"},
+        BadLine{"UnknownExpectation", "expect happy /A\n", 1, "unknown expectation"},
+        BadLine{"PrefValueNotANumber", "expect pref Key lots\n", 1, "a number"},
+        BadLine{"WaitAfterEnd", "at end wait 1\n", 1, "after the end"},
+        BadLine{"BadFrame", "at frame -3 tap P\n", 1, "a frame number"},
+        BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"},
+        BadLine{"LookWithoutPitch", "look 90\n", 1, "expected: look YAW PITCH"},
+        BadLine{"LookNotANumber", "look left 0\n", 1, "a yaw in degrees"},
+        // A release due 6.7e82 s on: a frame number no integer can hold.
+        BadLine{"HoldBeyondTheLatestTime", "hold Use 6.7e82\n", 1, "beyond 1e9"},
+        BadLine{"HoldEndingPastTheLatestTime", "at 999999999.5 hold Use 1\n", 1, "beyond 1e9"},
+        BadLine{"PrefIntegerBeyond32Bits", "pref level 2147483648\n", 1,
+                "an integer that fits 32 bits"},
+        BadLine{"PrefIntegerBelow32Bits", "pref level -2147483649\n", 1,
+                "an integer that fits 32 bits"},
+        BadLine{"PrefFloatBeyondTheFloatRange", "pref MusicVolume 1e39\n", 1, "float range"},
+        BadLine{"ExpectedPrefBeyond32Bits", "expect pref level 4294967297\n", 1, "fits 32 bits"},
+        BadLine{"TeleportBeyondTheFloatRange", "teleport /A 1e39 0 0\n", 1, "float range"},
+        BadLine{"TraceOfNothingKnown", "trace /A speed\n", 1, "Class.field"},
+        BadLine{"SetWithoutValue", "set /A Guard.walkSpeed\n", 1,
+                "expected: set /PATH Class.field VALUE"},
+        BadLine{"PositionWithTwoNumbers", "expect position /A 1 2\n", 1,
+                "expected: expect position /PATH X Y Z [TOLERANCE]"},
+        BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"},
+        BadLine{"ToleranceBeyondTheFloatRange", "expect position /A 0 0 0 1e39\n", 1,
+                "float range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, TheUnknownExpectationMessageNamesEveryKind) {
@@ -321,6 +340,7 @@ class Guard : public Component {
   ObjectRef watched;
   std::string greeting = "Halt";
   Color badge;
+  std::uint32_t sightLayers = 1059841;  // a layer mask: beyond what an int holds when full
 
   static void describe(ClassBuilder<Guard>& c) {
     c.validate([](const Guard& g) -> std::string {
@@ -332,6 +352,7 @@ class Guard : public Component {
         .field("watched", &Guard::watched)
         .field("greeting", &Guard::greeting)
         .field("badge", &Guard::badge)
+        .field("sightLayers", &Guard::sightLayers)
         .state("curWayPoint", &Guard::curWayPoint_)
         .state("ordered", &Guard::ordered)
         .op("GoToPosition", &Guard::GoToPosition)
@@ -403,6 +424,9 @@ TEST(ScriptPlayer, FieldsAreSetAndCheckedAndOperationsTakeSeveralAndVectorArgume
       "expect field /Guard Guard.post 1 2 3.05 0.1\n"
       "expect field /Guard Guard.watched /Door\n"
       "expect field /Guard Guard.badge 1 0.5 0 1\n"
+      "expect field /Guard Guard.sightLayers 1059841\n"
+      "set /Guard Guard.sightLayers 4294967295\n"
+      "expect field /Guard Guard.sightLayers 4294967295\n"
       "call /Guard Guard.GoToPosition 4 0 -2 true\n"
       "call /Guard Guard.Greet \"Stop! \" 2\n"
       "expect field /Guard Guard.post 4 0 -2\n"
@@ -435,6 +459,9 @@ TEST(ScriptPlayer, FieldsAreSetAndCheckedAndOperationsTakeSeveralAndVectorArgume
       {"set /Guard Guard.walkSpeed 1e39\n",
        "t.txt:1: set /Guard Guard.walkSpeed 1e39: found Guard.walkSpeed: expected a number in the "
        "float range, found 1e39"},
+      {"set /Guard Guard.sightLayers -1\n",
+       "t.txt:1: set /Guard Guard.sightLayers -1: found Guard.sightLayers: expected an integer "
+       "from 0 to 4294967295, found -1"},
       {"set /Guard Guard.post 1 2\n",
        "t.txt:1: set /Guard Guard.post 1 2: found Guard.post: a vector3 takes 3 word(s), given 2"},
       {"set /Guard Guard.watched /Nowhere\n",

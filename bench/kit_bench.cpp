@@ -215,7 +215,6 @@ void BM_WeaponShotAmong200Receivers(benchmark::State& state) {
     const Vec3 aim = aims[next++ % aims.size()];
     view.setRotation(Quat::lookRotation(aim - view.position()));
     hits += pistol->tryFire();
-    if (engine.log().lines().size() > 10'000) engine.log().clear();
   }
   state.counters["shots"] = static_cast<double>(hits);
 }

@@ -21,7 +21,6 @@
 // Every value below is kept up to date by the motor each frame; the camera and the NPCs
 // read them.
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -39,6 +39,7 @@ flow_next_mm flow_next_mm
 flow_next_mm1 flow_next_mm1
 flow_next_mm2 flow_next_mm2
 flow_failed flow_failed
+kit kit
 "
 status=0
 while read -r scene script; do

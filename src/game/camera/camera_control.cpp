@@ -1,13 +1,87 @@
 #include "game/camera/camera_control.h"
 
+#include "game/camera/camera_follow.h"
+#include "game/camera/camera_internal.h"
+#include "kit/body_model.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
-#include "platform/core/game_object.h"
 
 namespace game {
 
 void CameraControl::describe(platform::ClassBuilder<CameraControl>& b) {
-  b.field("playerObj", &CameraControl::playerObj).field("weaponObj", &CameraControl::weaponObj);
+  using platform::FieldUse;
+  b.field("gun", &CameraControl::gun)
+      .uses(FieldUse::Optional)
+      .field("playerObj", &CameraControl::playerObj)
+      .field("weaponObj", &CameraControl::weaponObj)
+      .uses(FieldUse::Optional)
+      .field("bodyModelObj", &CameraControl::bodyModelObj)
+      .uses(FieldUse::Optional)
+      .field("bodyModel", &CameraControl::bodyModel)
+      .uses(FieldUse::Optional)
+      .field("constantLooking", &CameraControl::constantLooking)
+      .field("CameraAnglesAnim", &CameraControl::CameraAnglesAnim)
+      .field("bobAngles", &CameraControl::bobAngles)
+      .field("dampOriginX", &CameraControl::dampOriginX)
+      .field("dampOriginY", &CameraControl::dampOriginY)
+      .field("allowThirdPerson", &CameraControl::allowThirdPerson)
+      .field("allowFirstPerson", &CameraControl::allowFirstPerson)
+      .field("thirdPersonActive", &CameraControl::thirdPersonActive)
+      .field("camSmoothSpeed", &CameraControl::camSmoothSpeed)
+      .field("lerpSpeedAmt", &CameraControl::lerpSpeedAmt)
+      .field("movingTime", &CameraControl::movingTime)
+      .field("targetPos", &CameraControl::targetPos)
+      .field("camPos", &CameraControl::camPos)
+      .field("tempLerpPos", &CameraControl::tempLerpPos)
+      .field("horizontalRotateSpeed", &CameraControl::horizontalRotateSpeed)
+      .field("verticalRotateSpeed", &CameraControl::verticalRotateSpeed)
+      .field("offset", &CameraControl::offset)
+      .field("minZoom", &CameraControl::minZoom)
+      .field("maxZoom", &CameraControl::maxZoom)
+      .field("verticalMin", &CameraControl::verticalMin)
+      .field("verticalMax", &CameraControl::verticalMax)
+      .field("tpPressTime", &CameraControl::tpPressTime)
+      .field("rotating", &CameraControl::rotating)
+      .field("zoomDistance", &CameraControl::zoomDistance)
+      .field("sphereSizeTpCol", &CameraControl::sphereSizeTpCol)
+      .field("rayTestPadding", &CameraControl::rayTestPadding)
+      .field("currentDistance", &CameraControl::currentDistance)
+      .field("fpZoomHeadHeight", &CameraControl::fpZoomHeadHeight)
+      .field("tpModeSwitchZoomDist", &CameraControl::tpModeSwitchZoomDist)
+      .field("viewUnderwater", &CameraControl::viewUnderwater)
+      .field("clipMask", &CameraControl::clipMask);
+}
+
+float CameraControl::ClampAngle(float angle, float min, float max) {
+  return platform::clampAngleRemainder(angle, min, max);
+}
+
+void CameraControl::update() {
+  const platform::Time& time = engine().time();
+  const Clock c{time.gameTime(), time.deltaTime, time.smoothDeltaTime, time.timeScale};
+  const std::optional<CameraParts> parts = resolveParts(*this);
+  if (!parts) return;
+  const CameraParts& p = *parts;
+  // A paused game, or a frame in which no time passed, moves and turns nothing.
+  if (c.s > 0 && c.dt > 0 && c.sdt > 0 && c.t > 0) {
+    weaponState = p.arsenal.current;
+    if (allowThirdPerson) switchModeByButton(c, p);
+    applyAimingRule(c, p);
+    placeBase(c, p);
+    if (thirdPersonActive) {
+      placeThirdPerson(c, p);
+    } else {
+      placeFirstPerson(c, p);
+    }
+  }
+  landingDip(c, p);
+  logModeChange();
+}
+
+void CameraControl::logModeChange() {
+  if (thirdPersonActive == loggedThirdPerson_) return;
+  loggedThirdPerson_ = thirdPersonActive;
+  engine().log().write(thirdPersonActive ? "camera: third person" : "camera: first person");
 }
 
 CameraControl* mainCameraControl(const platform::Engine& engine) {
@@ -17,6 +91,7 @@ CameraControl* mainCameraControl(const platform::Engine& engine) {
 
 void registerCameraClasses(platform::ClassRegistry& registry) {
   registry.add<CameraControl>("CameraControl");
+  registry.add<CameraFollow>("CameraFollow");
 }
 
 }  // namespace game

@@ -101,7 +101,7 @@ Vec3 Quat::eulerAngles() const {
   return {wrapDegrees(ex), wrapDegrees(ey), wrapDegrees(ez)};
 }
 
-Quat slerp(const Quat& a, const Quat& bIn, float t) {
+Quat slerpClamped(const Quat& a, const Quat& bIn, float t) {
   t = clamp01(t);
   Quat b = bIn;
   float c = dot(a, b);
@@ -118,6 +118,60 @@ Quat slerp(const Quat& a, const Quat& bIn, float t) {
   const float wa = std::sin((1 - t) * theta) / s;
   const float wb = std::sin(t * theta) / s;
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+float stepTowardNoOvershoot(float x, float target, float maxStep) {
+  if (std::abs(target - x) <= maxStep) return target;
+  return x + (target > x ? maxStep : -maxStep);
+}
+
+namespace {
+
+// The smoothing's frame factors: w and e of the formula in math.h.
+struct DampFactors {
+  float omega, e;
+};
+DampFactors dampFactors(float smoothTime, float dt) {
+  // Below this the step would divide by almost nothing.
+  constexpr float kMinSmoothTime = 0.0001f;
+  const float omega = 2.0f / std::max(smoothTime, kMinSmoothTime);
+  const float k = omega * dt;
+  return {omega, 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k)};
+}
+
+}  // namespace
+
+float smoothDampNoOvershoot(float x, float target, float& velocity, float smoothTime, float dt) {
+  const auto [omega, e] = dampFactors(smoothTime, dt);
+  const float c = x - target;
+  const float u = (velocity + omega * c) * dt;
+  float out = (x - c) + (c + u) * e;
+  velocity = (velocity - omega * u) * e;
+  if ((target - x > 0.0f) == (out > target)) {
+    out = target;
+    velocity = 0;
+  }
+  return out;
+}
+
+Vec3 smoothDampNoOvershoot(const Vec3& x, const Vec3& target, Vec3& velocity, float smoothTime,
+                           float dt) {
+  const auto [omega, e] = dampFactors(smoothTime, dt);
+  const Vec3 c = x - target;
+  const Vec3 u = (velocity + c * omega) * dt;
+  Vec3 out = (x - c) + (c + u) * e;
+  velocity = (velocity - u * omega) * e;
+  if (dot(target - x, out - target) > 0.0f) {
+    out = target;
+    velocity = Vec3{};
+  }
+  return out;
+}
+
+float clampAngleRemainder(float angleDegrees, float min, float max) {
+  const float r = std::fmod(angleDegrees, 360.0f);
+  if (r < min) return min;
+  return r > max ? max : r;
 }
 
 float angleBetween(const Quat& a, const Quat& b) {

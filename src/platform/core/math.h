@@ -77,8 +77,8 @@ inline float dot(const Quat& a, const Quat& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 Quat normalized(const Quat& q);
-// Spherical interpolation along the shorter arc; t is clamped to [0, 1].
-Quat slerp(const Quat& a, const Quat& b, float t);
+// Spherical interpolation along the shorter arc, t clamped to [0, 1]: "turn a toward b by t".
+Quat slerpClamped(const Quat& a, const Quat& b, float t);
 // Angle in degrees between two rotations.
 float angleBetween(const Quat& a, const Quat& b);
 // Unsigned angle in degrees between two directions.
@@ -101,7 +101,41 @@ struct Rect {
   }
 };
 
+struct Vec2 {
+  float x = 0, y = 0;
+  constexpr bool operator==(const Vec2&) const = default;
+};
+
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float lerpf(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+
+// ---- moving a value toward a target, frame by frame ----
+// Each names how it is limited. They are the formulas the game's feel was tuned with, so
+// they are written out exactly, in 32-bit floats.
+
+// "Ease a toward b by t": linear interpolation with t clamped to [0, 1], so a factor that
+// grows with the frame time never carries the value past b.
+inline float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+
+// "Step x toward target by at most maxStep" (maxStep >= 0): lands on the target once it is
+// within reach, never passes it.
+float stepTowardNoOvershoot(float x, float target, float maxStep);
+
+// Critically damped smoothing of x toward target over dt, with no speed limit. `velocity`
+// is the smoothed value's own state, kept by the caller between frames. With T the smooth
+// time floored to 0.0001, w = 2 / T, k = w dt, e = 1 / (1 + k + 0.48 k^2 + 0.235 k^3),
+// c = x - target and u = (velocity + w c) dt, the result is (x - c) + (c + u) e and the new
+// velocity (velocity - w u) e. A result that would pass the target lands on it with velocity
+// 0. A smooth time of 0 therefore comes within about 3e-5 of the target in one 0.02 s step
+// (not exactly onto it).
+float smoothDampNoOvershoot(float x, float target, float& velocity, float smoothTime, float dt);
+// The same per component with one shared velocity vector; "passing" is judged on the
+// whole vector: the result lies beyond the target along the way from x to it.
+Vec3 smoothDampNoOvershoot(const Vec3& x, const Vec3& target, Vec3& velocity, float smoothTime,
+                           float dt);
+
+// An angle in degrees reduced by the floating-point remainder of a division by 360 (its sign
+// is the angle's, so -360 < r < 360; no wrapping into a fixed range), then clamped to
+// [min, max] (min wins if the bounds cross).
+float clampAngleRemainder(float angleDegrees, float min, float max);
 
 }  // namespace platform

@@ -63,6 +63,25 @@ const TypeInfo& FieldTraits<Quat>::info() {
   return t;
 }
 
+const TypeInfo& FieldTraits<Vec2>::info() {
+  static const TypeInfo t = [] {
+    TypeInfo i;
+    i.kind = TypeKind::Record;
+    i.name = "vector2";
+    const auto component = [](const char* name, float Vec2::*member) {
+      return FieldInfo{
+          name, &builtinType(TypeKind::Float),
+          [member](const void* o) { return Value(static_cast<const Vec2*>(o)->*member); },
+          [member](void* o, const Value& v) {
+            static_cast<Vec2*>(o)->*member = static_cast<float>(v.asNumber());
+          }};
+    };
+    i.fields = {component("x", &Vec2::x), component("y", &Vec2::y)};
+    return i;
+  }();
+  return t;
+}
+
 const FieldInfo* ClassInfo::field(std::string_view n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;

@@ -419,6 +419,18 @@ struct FieldTraits<Quat> {
     out = v.is<Vec3>() ? Quat::euler(v.as<Vec3>()) : Quat::identity();
   }
 };
+// A 2-vector is the record {"x": 0.5, "y": 1.2} in level files.
+template <>
+struct FieldTraits<Vec2> {
+  static const TypeInfo& info();
+  static Value to(const Vec2& v) {
+    return Value(ValueRecord{{"x", Value(v.x)}, {"y", Value(v.y)}});
+  }
+  static void from(const Value& v, Vec2& out) {
+    if (const Value* x = v.field("x")) out.x = static_cast<float>(x->asNumber());
+    if (const Value* y = v.field("y")) out.y = static_cast<float>(y->asNumber());
+  }
+};
 template <>
 struct FieldTraits<Color> {
   static const TypeInfo& info() { return builtinType(TypeKind::Color); }

@@ -131,6 +131,31 @@ TEST_F(ThirdPerson, TheLineOfSightPullsInFrontOfWallsOnTheClipLayersOnly) {
   }
 }
 
+// The tag that counts is the struck collider's own object's, not that of the body it is a
+// part of.
+TEST_F(ThirdPerson, TheTagThatCountsIsTheStruckCollidersOwn) {
+  struct Case {
+    const char* bodyTag;
+    const char* partTag;
+    float want;
+  };
+  for (const Case& c : {Case{"Untagged", "Usable", 0}, Case{"Usable", "Untagged", -3.8f}}) {
+    SCOPED_TRACE(c.partTag);
+    restart();
+    build();
+    GameObject& cart = engine->createObject("Cart");
+    cart.setTag(c.bodyTag);
+    add<platform::Rigidbody>(cart);
+    GameObject& side = engine->createObject("Side", &cart);
+    side.setTag(c.partTag);
+    side.setPosition({0, 1.5f, -4});
+    add<platform::BoxCollider>(side, [](platform::BoxCollider& b) { b.size = {4, 4, 1}; });
+    frame();
+    control->zoomDistance = 6.5f;
+    EXPECT_NEAR(control->AdjustLineOfSight({0, 1.5f, 0}, {0, 0, -1}), c.want, 1e-3f);
+  }
+}
+
 TEST_F(ThirdPerson, NothingInTheWayIsNoPullIn) {
   build();
   frame();

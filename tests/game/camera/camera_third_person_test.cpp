@@ -186,6 +186,18 @@ TEST_F(ThirdPerson, ThePullInComesAtOnceAndEasesBackOut) {
   EXPECT_NEAR(camera->position().z, -6.5f, 1e-3f);
 }
 
+// The shoulder offset: settled at 6.5 with offset (0.5, 1.2), the camera lies 6.5 behind the
+// pivot along the orbit's backward axis and 0.5 to its left, 1.2 up; the direction toward
+// it is (-0.5 / 6.5, 0, -1), longer than 1, and the line of sight is cast along its unit
+// vector for 6.5 all the same.
+TEST_F(ThirdPerson, TheShoulderOffsetPutsTheCameraBesideTheLineBehindThePivot) {
+  buildThirdPerson([](CameraControl& c) { c.offset = {0.5f, 1.2f}; });
+  look->yaw = 90;  // behind is -x, left is +z
+  frames(300);
+  expectNear(camera->position(), {-6.5f, 1.2f, 0.5f}, 2e-3f);
+  expectNear(control->direction, {-1, 0, 0.5f / 6.5f}, 1e-3f);
+}
+
 // The scroll changes the wanted distance by -5 per unit and frame, only while the button is
 // held for the orbit and the player is not aiming, within [1.45, 10].
 TEST_F(ThirdPerson, TheScrollZoomsOnlyWhileHeldAndNotAiming) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "camera_rig.h"
+#include "platform/level/scene_document.h"
 
 namespace {
 
@@ -61,6 +62,39 @@ TEST_F(CameraSetUp, WithoutAPartTheFrameStepDoesNothing) {
     EXPECT_FALSE(control->thirdPersonActive);
     EXPECT_EQ(bob->landBob, 0);
   }
+}
+
+// The shoulder offset is a 2-vector: {"x": ..., "y": ...} in the level file, a part left out
+// keeping its default, any other key refused with the place it is at.
+TEST_F(CameraSetUp, TheShoulderOffsetIsWrittenAsAnXYRecord) {
+  const auto parse = [](const std::string& offset, platform::level::LevelError* error) {
+    return platform::level::SceneDocument::parse(
+        R"({"objects": [{"name": "Main Camera", "components": [{"class": "CameraControl",
+           "fields": {"offset": )" +
+            offset + "}}]}]}",
+        "camera.json", {}, cameraRegistry(), error);
+  };
+  struct Case {
+    const char* json;
+    platform::Vec2 want;
+  };
+  for (const Case& c :
+       {Case{R"({"x": 0.6, "y": 1.2})", {0.6f, 1.2f}}, Case{R"({"y": 2})", {0, 2}}}) {
+    SCOPED_TRACE(c.json);
+    platform::level::LevelError error;
+    const auto doc = parse(c.json, &error);
+    ASSERT_TRUE(doc) << error.toString();
+    engine->beginSceneBuild();
+    doc->build(*engine);
+    engine->endSceneBuild();
+    const auto* control = engine->find("Main Camera")->getComponent<CameraControl>();
+    EXPECT_EQ(control->offset, c.want);
+    engine->destroy(*engine->find("Main Camera"));
+    frame();
+  }
+  platform::level::LevelError error;
+  EXPECT_FALSE(parse(R"({"x": 1, "z": 2})", &error));
+  EXPECT_NE(error.toString().find("offset/z"), std::string::npos) << error.toString();
 }
 
 }  // namespace

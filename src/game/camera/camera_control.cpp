@@ -3,6 +3,9 @@
 #include "game/camera/camera_follow.h"
 #include "game/camera/camera_internal.h"
 #include "kit/body_model.h"
+#include "kit/origin_shifter.h"
+#include "kit/weapon_state.h"
+#include "platform/animation/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 
@@ -49,7 +52,60 @@ void CameraControl::describe(platform::ClassBuilder<CameraControl>& b) {
       .field("fpZoomHeadHeight", &CameraControl::fpZoomHeadHeight)
       .field("tpModeSwitchZoomDist", &CameraControl::tpModeSwitchZoomDist)
       .field("viewUnderwater", &CameraControl::viewUnderwater)
-      .field("clipMask", &CameraControl::clipMask);
+      .field("clipMask", &CameraControl::clipMask)
+      // What set-up found and what the frame step keeps: for scripts and traces to read.
+      .state("mode", &CameraControl::mode)
+      .state("myTransform", &CameraControl::myTransform)
+      .state("playerMotor", &CameraControl::playerMotor)
+      .state("aimBob", &CameraControl::aimBob)
+      .state("lookController", &CameraControl::lookController)
+      .state("originShifter", &CameraControl::originShifter)
+      .state("playerVitals", &CameraControl::playerVitals)
+      .state("InputComponent", &CameraControl::InputComponent)
+      .state("weaponSway", &CameraControl::weaponSway)
+      .state("viewAnimValues", &CameraControl::viewAnimValues)
+      .state("animController", &CameraControl::animController)
+      .state("playerArsenal", &CameraControl::playerArsenal)
+      .state("weaponState", &CameraControl::weaponState)
+      .state("deltaAmt", &CameraControl::deltaAmt)
+      .state("returnSpeedAmt", &CameraControl::returnSpeedAmt)
+      .state("landState", &CameraControl::landState)
+      .state("landStartTime", &CameraControl::landStartTime)
+      .state("landTime", &CameraControl::landTime)
+      .state("landAmt", &CameraControl::landAmt)
+      .state("landValue", &CameraControl::landValue)
+      .state("gunDown", &CameraControl::gunDown)
+      .state("dampVel", &CameraControl::dampVel)
+      .state("playerObjTransform", &CameraControl::playerObjTransform)
+      .state("mainCameraTransform", &CameraControl::mainCameraTransform)
+      .state("targetPos2", &CameraControl::targetPos2)
+      .state("rollAmt", &CameraControl::rollAmt)
+      .state("lookRollAmt", &CameraControl::lookRollAmt)
+      .state("offsetAmt", &CameraControl::offsetAmt)
+      .state("vertical", &CameraControl::vertical)
+      .state("horizontal", &CameraControl::horizontal)
+      .state("angleState", &CameraControl::angleState)
+      .state("tpState", &CameraControl::tpState)
+      .state("tpPressState", &CameraControl::tpPressState)
+      .state("idleRotating", &CameraControl::idleRotating)
+      .state("rotated", &CameraControl::rotated)
+      .state("previousZoomDist", &CameraControl::previousZoomDist)
+      .state("zoomState", &CameraControl::zoomState)
+      .state("smoothedDistance", &CameraControl::smoothedDistance)
+      .state("targetDistance", &CameraControl::targetDistance)
+      .state("direction", &CameraControl::direction)
+      .state("tpSwitching", &CameraControl::tpSwitching)
+      .state("tpScopeState", &CameraControl::tpScopeState)
+      .state("distanceVelocity", &CameraControl::distanceVelocity)
+      .state("dampVelocity", &CameraControl::dampVelocity)
+      .state("dampOrg", &CameraControl::dampOrg)
+      .state("stancePos", &CameraControl::stancePos)
+      .state("stancePosAmt", &CameraControl::stancePosAmt);
+}
+
+std::string CameraControl::mode() const {
+  if (!thirdPersonActive) return "first person";
+  return tpSwitching ? "returning to first person" : "third person";
 }
 
 float CameraControl::ClampAngle(float angle, float min, float max) {

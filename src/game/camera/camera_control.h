@@ -40,6 +40,7 @@
 // the frame step does nothing.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -169,6 +170,8 @@ class CameraControl final : public platform::Component {
   int clipMask = 0;  // level data: the layers that block the third-person line of sight
 
   static void describe(platform::ClassBuilder<CameraControl>& b);
+  // "first person", "third person" or "returning to first person" (the zoom-in after a tap).
+  std::string mode() const;
   void start() override;
   void update() override;
 

@@ -1,5 +1,6 @@
 #include "game/register_game_classes.h"
 
+#include "game/ai/ai.h"
 #include "game/camera/camera_control.h"
 #include "game/menus/campaign/campaign_menu.h"
 #include "game/menus/main_menu/main_menu.h"
@@ -11,6 +12,7 @@
 #include "game/progression/flow/register_level_flow.h"
 #include "game/progression/progression_classes.h"
 #include "kit/character_health.h"
+#include "kit/npc_classes.h"
 #include "platform/core/registry.h"
 
 namespace game {
@@ -20,6 +22,7 @@ void registerGameClasses(platform::ClassRegistry& registry) {
   registerLevelFlowClasses(registry);
   registerCampaignMenuClasses(registry);
   kit::registerKitClasses(registry);
+  kit::registerNpcKitClasses(registry);
   registerObjectiveClasses(registry);
   registerPickupClasses(registry);
   registerMainMenuClasses(registry);
@@ -27,6 +30,7 @@ void registerGameClasses(platform::ClassRegistry& registry) {
   registerTextTriggerClasses(registry);
   registerSceneTriggerClasses(registry);
   registerCameraClasses(registry);
+  registerAiClasses(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,86 @@
+// Moving the NPC: sending the agent on, the walk and run animation with the footstep rate,
+// the footsteps themselves and the model's yaw between standing and moving.
+
+#include "game/ai/ai.h"
+#include "game/ai/ai_internal.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+
+namespace game {
+
+namespace {
+// How fast the model turns between its idle and moving yaw, degrees per second.
+constexpr float kModelYawSpeed = 180.0f;
+constexpr const char* kAnimState = "AnimState";
+}  // namespace
+
+void AI::TravelToPoint(platform::Vec3 destination) {
+  if (!attackFinished) return;
+  if (platform::NavMeshAgent* a = agent.get()) {
+    a->setDestination(destination);
+    a->setStopped(false);
+    a->setSpeed(speedAmt);
+  }
+  SetSpeed(speedAmt);
+}
+
+void AI::SetSpeed(float speed) {
+  const platform::NavMeshAgent* a = agent.get();
+  const bool path = a && a->hasPath();
+  if (speed > walkSpeed && path) {
+    setAnimState(2);
+    stepInterval = runStepTime;
+  } else if (speed > 0 && path) {
+    setAnimState(1);
+    stepInterval = walkStepTime;
+  } else {
+    if (attackFinished && ai::earlier(attackTime, now())) setAnimState(0);
+    stepInterval = -1;
+  }
+}
+
+void AI::setAnimState(int state) {
+  if (platform::Animator* animator = animController.get()) animator->setInteger(kAnimState, state);
+}
+
+void AI::stopAgent() {
+  if (platform::NavMeshAgent* a = agent.get()) a->setStopped(true);
+}
+
+platform::Routine AI::PlayFootSteps() {
+  for (;;) {
+    platform::AudioSource* source = footstepsFx.get();
+    if (!footSteps.empty() && stepInterval > 0 && source) {
+      source->pitch = 1;
+      source->volume = footStepVol;
+      const int pick = engine().random().range(0, static_cast<int>(footSteps.size()));
+      source->clip = footSteps[static_cast<std::size_t>(pick)];
+      source->playOneShot(source->clip);
+    }
+    // A standing NPC (stepInterval -1) looks again in the next frame.
+    co_await platform::seconds(stepInterval);
+  }
+}
+
+platform::Routine AI::UpdateModelYaw() {
+  for (;;) {
+    const float goal = stepInterval > 0 ? movingYaw : idleYaw;
+    yawAmt = ai::stepToward(yawAmt, goal, kModelYawSpeed * engine().time().deltaTime);
+    if (platform::GameObject* model = objectWithAnims.get())
+      model->setLocalRotation(platform::Quat::euler(0, yawAmt, 0));
+    co_await platform::nextFrame();
+  }
+}
+
+namespace ai {
+
+float stepToward(float current, float goal, float maxStep) {
+  if (goal > current) return goal - current <= maxStep ? goal : current + maxStep;
+  return current - goal <= maxStep ? goal : current - maxStep;
+}
+
+}  // namespace ai
+}  // namespace game

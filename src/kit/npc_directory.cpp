@@ -1,0 +1,96 @@
+#include "kit/npc_directory.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "kit/npc_behaviour.h"
+#include "kit/player_motor.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace kit {
+
+namespace {
+
+// How much farther a player lying prone goes unnoticed than a crouching one.
+constexpr float kProneRangeFactor = 0.75f;
+
+float playerRange(const NpcProfile& caller, float range) {
+  const PlayerMotor* motor = caller.playerMotor.get();
+  if (!motor || caller.heardPlayer) return range;
+  if (motor->prone) return range * caller.sneakRangeMod * kProneRangeFactor;
+  if (motor->crouched) return range * caller.sneakRangeMod;
+  return range;
+}
+
+// An NPC in play: its behaviour enabled on an active object (the dead are switched off).
+NpcBehaviour* inPlay(const platform::Ref<NpcBehaviour>& ref) {
+  NpcBehaviour* npc = ref.get();
+  return npc && npc->isActiveAndEnabled() ? npc : nullptr;
+}
+
+}  // namespace
+
+void NpcDirectory::describe(platform::ClassBuilder<NpcDirectory>& b) {
+  b.field("npcs", &NpcDirectory::npcs).uses(platform::FieldUse::Optional);
+}
+
+void NpcDirectory::add(NpcBehaviour& npc) {
+  // Destroyed NPCs leave empty entries behind; a registration is a good moment to drop them.
+  std::erase_if(npcs, [](const platform::Ref<NpcBehaviour>& r) { return !r; });
+  const auto ref = npc.refAs<NpcBehaviour>();
+  if (std::find(npcs.begin(), npcs.end(), ref) == npcs.end()) npcs.push_back(ref);
+}
+
+void NpcDirectory::FindClosestTarget(platform::ObjectRef npcObject, NpcBehaviour& caller,
+                                     const platform::Vec3& position, float range, int faction) {
+  const NpcProfile me = caller.profile();
+  NpcBehaviour* nearest = nullptr;
+  float nearestDistance = std::numeric_limits<float>::infinity();
+  for (const auto& ref : npcs) {
+    NpcBehaviour* npc = inPlay(ref);
+    if (!npc || npc == &caller || npc->object() == npcObject) continue;
+    if (!hostileFactions(faction, npc->faction())) continue;
+    const float d = platform::distance(npc->gameObject().position(), position);
+    if (d < range && d < nearestDistance) {
+      nearest = npc;
+      nearestDistance = d;
+    }
+  }
+
+  if (const platform::GameObject* player = me.player.get()) {
+    const float d = platform::distance(player->position(), position);
+    if (me.huntsPlayer || (faction != 1 && d < playerRange(me, range) && d < nearestDistance)) {
+      caller.aimAt({me.player, playerAimHeight(me.playerMotor.get()), {}, false, {}});
+      return;
+    }
+  }
+  if (!nearest) return;
+  const NpcProfile them = nearest->profile();
+  const platform::GameObject& body = nearest->gameObject();
+  caller.aimAt({nearest->object(), them.eyeHeight, nearest->refAs<NpcBehaviour>(), true,
+                body.position() + body.up() * them.eyeHeight});
+}
+
+void NpcDirectory::MoveFollowers(const platform::Vec3& position) {
+  bool spoken = false;
+  for (const auto& ref : npcs) {
+    NpcBehaviour* npc = ref.get();
+    if (!npc) continue;
+    const NpcProfile p = npc->profile();
+    if (p.faction != 1 || p.leadsPlayer || !(p.followsPlayer || p.orderedMove)) continue;
+    npc->GoToPosition(position, true);
+    npc->stopFollowing();
+    if (!spoken && p.hasMoveToLine) {
+      npc->sayMoveToLine();
+      spoken = true;
+    }
+  }
+}
+
+NpcDirectory* findNpcDirectory(const platform::Engine& engine) {
+  platform::GameObject* manager = engine.find(kNpcManagerName);
+  return manager ? manager->getComponent<NpcDirectory>() : nullptr;
+}
+
+}  // namespace kit

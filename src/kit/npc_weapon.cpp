@@ -1,0 +1,88 @@
+#include "kit/npc_weapon.h"
+
+#include "kit/character_health.h"
+#include "kit/npc_behaviour.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_system.h"
+
+namespace kit {
+
+namespace {
+
+bool partOf(const platform::GameObject* o, const platform::GameObject& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// `direction` turned by up to `degrees` about the vertical and about its own sideways axis.
+platform::Vec3 scatter(platform::Random& random, const platform::Vec3& direction, float degrees) {
+  if (!(degrees > 0)) return direction;
+  const float yaw = random.range(-degrees, degrees);
+  const float pitch = random.range(-degrees, degrees);
+  const platform::Quat aim = platform::Quat::lookRotation(direction);
+  return aim * (platform::Quat::euler(pitch, yaw, 0) * platform::Vec3::forward());
+}
+
+}  // namespace
+
+void NpcWeapon::describe(platform::ClassBuilder<NpcWeapon>& b) {
+  b.field("damage", &NpcWeapon::damage)
+      .field("range", &NpcWeapon::range)
+      .field("fireInterval", &NpcWeapon::fireInterval)
+      .field("melee", &NpcWeapon::melee)
+      .field("meleeRange", &NpcWeapon::meleeRange)
+      .field("spread", &NpcWeapon::spread)
+      .field("fireSound", &NpcWeapon::fireSound)
+      .uses(platform::FieldUse::AudioClip)
+      .field("lastFireTime", &NpcWeapon::lastFireTime)
+      .field("lastHit", &NpcWeapon::lastHit)
+      .uses(platform::FieldUse::Optional)
+      .op("Fire", &NpcWeapon::Fire);
+}
+
+void NpcWeapon::Fire() {
+  const auto now = static_cast<float>(engine().time().time);
+  if (now < lastFireTime + fireInterval) return;
+  platform::GameObject& self = gameObject();
+  const auto* npc = self.getComponent<NpcBehaviour>();
+  if (!npc) return;
+  const NpcProfile me = npc->profile();
+  platform::GameObject* target = me.target.get();
+  if (!target) return;
+  lastFireTime = now;
+  lastHit = {};
+  if (!fireSound.empty()) platform::playClipAtPoint(engine(), fireSound, self.position());
+
+  const platform::Vec3 eye = self.position() + platform::Vec3::up() * me.eyeHeight;
+  const platform::Vec3 aim = target->position() + target->up() * me.targetEyeHeight;
+  engine().log().write("NPC " + self.path() + " attacks " + target->path());
+  if (melee) {
+    if (platform::distance(self.position(), target->position()) <= meleeRange)
+      strike(*target, aim, platform::normalized(aim - eye));
+    return;
+  }
+  auto* physics = engine().system<platform::PhysicsSystem>();
+  if (!physics) return;
+  const platform::Vec3 direction =
+      scatter(engine().random(), platform::normalized(aim - eye), spread);
+  for (const platform::RaycastHit& hit : physics->raycastAll(eye, direction, range, hitMask)) {
+    platform::GameObject* struck = hit.object.get();
+    if (!struck || partOf(struck, self)) continue;
+    strike(*struck, hit.point, direction);
+    return;
+  }
+}
+
+void NpcWeapon::strike(platform::GameObject& victim, const platform::Vec3& point,
+                       const platform::Vec3& direction) {
+  auto* health = victim.getComponentInParent<CharacterHealth>();
+  if (!health) return;
+  lastHit = health->object();
+  engine().log().write("NPC " + gameObject().path() + " hits " + health->gameObject().path());
+  health->applyDamage({damage, gameObject().ref(), point, direction});
+}
+
+}  // namespace kit

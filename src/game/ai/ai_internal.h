@@ -45,8 +45,8 @@ struct SightScanRules {
   platform::ComponentRef playerLeanCollider;
 };
 
-// Scans the hits in the order given: the first hit on something that is neither the target
-// (or part of it) nor the NPC itself blocks the view, as does a hit on the player's
+// Scans the hits in the order given: the first hit on a collider whose object is neither the
+// target (or part of it) nor the NPC itself blocks the view, as does a hit on the player's
 // colliders under `playerBlocks`; a hit on the target ends the scan as visible (`onTarget`
 // gets its index); hits on the NPC's own colliders are passed over. No hits at all: visible.
 SightScan scanSightHits(const std::vector<platform::RaycastHit>& hits, const SightScanRules& rules,

@@ -176,7 +176,10 @@ SightScan scanSightHits(const std::vector<platform::RaycastHit>& hits, const Sig
                         int* onTarget) {
   for (std::size_t i = 0; i < hits.size(); ++i) {
     const platform::RaycastHit& hit = hits[i];
-    const platform::GameObject* struck = hit.object.get();
+    // The collider's own object: a lean point is a child of the player's body, and the hit
+    // on its collider is a hit on the lean point.
+    const platform::Component* collider = hit.collider.get();
+    const platform::GameObject* struck = collider ? &collider->gameObject() : hit.object.get();
     const bool onTheTarget = isPartOf(struck, rules.target);
     if (!onTheTarget && !isPartOf(struck, rules.self)) return SightScan::Blocked;
     if (rules.playerBlocks && !hit.collider.isNull() &&

@@ -47,6 +47,7 @@ void NpcBehaviour::damaged(const DamageInfo& blow) {
 bool NpcBehaviour::died(const DamageInfo&) {
   const bool recycle = profile().recycleOnDeath;
   platform::GameObject& body = gameObject();
+  engine().log().write("NPC " + body.path() + " dies");
   // A dead NPC neither acts nor walks on; the others forget it as a target.
   setEnabled(false);
   if (auto* agent = body.getComponent<platform::NavMeshAgent>()) agent->setEnabled(false);

@@ -58,7 +58,7 @@ void NpcWeapon::Fire() {
 
   const platform::Vec3 eye = self.position() + platform::Vec3::up() * me.eyeHeight;
   const platform::Vec3 aim = target->position() + target->up() * me.targetEyeHeight;
-  engine().log().write("NPC " + self.path() + " attacks " + target->path());
+  engine().log().write("NPC " + self.path() + " fires at " + target->path());
   if (melee) {
     if (platform::distance(self.position(), target->position()) <= meleeRange)
       strike(*target, aim, platform::normalized(aim - eye));

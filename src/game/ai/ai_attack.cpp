@@ -56,7 +56,7 @@ platform::Routine AI::AttackTarget() {
       heardTarget = false;
       timeout = 0;
       TargetAIComponent = {};
-      ai::traceBehaviour(*this, "gives up: the target is gone");
+      ai::traceBehaviour(*this, "gives up: its target is gone");
       co_return;
     }
 
@@ -88,7 +88,7 @@ platform::Routine AI::AttackTarget() {
         SearchTarget(lastVisibleTargetPosition);
       }
       if (dist > attackRangeAmt) {
-        ai::traceBehaviour(*this, "gives up " + nameOf(target) + ": out of range");
+        ai::traceBehaviour(*this, "gives up on " + nameOf(target) + " (out of range)");
         target = {};
         speedAmt = walkSpeed;
         co_return;
@@ -141,7 +141,7 @@ platform::Routine AI::AttackTarget() {
 
     if (!targetVisible && !huntPlayer && attackFinished) {
       if (ai::notLater(timeout, now())) {
-        ai::traceBehaviour(*this, "gives up " + nameOf(target) + ": lost");
+        ai::traceBehaviour(*this, "gives up on " + nameOf(target) + " (lost)");
         heardPlayer = false;
         heardTarget = false;
         alertTaunt = false;

@@ -172,9 +172,7 @@ TEST_F(Guarding, ADisplacedGuardWalksBackAndAnOrderedOneRuns) {
   };
   for (const Case c : {Case{false, 1}, Case{true, 6}}) {
     SCOPED_TRACE(c.ordered);
-    AI& guard =
-        makeNpc(c.ordered ? "Ordered" : "Guard", {0, 0, 0}, [](AI& a) { a.walkSpeed = 1.5f; });
-    guard.walkSpeed = 1.0f;
+    AI& guard = makeNpc(c.ordered ? "Ordered" : "Guard", {0, 0, 0});
     seconds(1);
     guard.GoToPosition({0, 0, 8}, c.ordered);
     seconds(0.4);

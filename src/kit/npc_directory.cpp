@@ -23,21 +23,20 @@ float playerRange(const NpcProfile& caller, float range) {
   return range;
 }
 
-// An NPC in play: its behaviour enabled on an active object (the dead are switched off).
-NpcBehaviour* inPlay(const platform::Ref<NpcBehaviour>& ref) {
-  NpcBehaviour* npc = ref.get();
-  return npc && npc->isActiveAndEnabled() ? npc : nullptr;
+// The entry's behaviour. Entries are made only by add() from an NpcBehaviour, and a handle
+// reads as empty once its component is gone, so the cast cannot go wrong; it spares the
+// query a type check of every NPC in the list on every call.
+NpcBehaviour* resolve(const platform::Ref<NpcBehaviour>& ref) {
+  return static_cast<NpcBehaviour*>(ref.base().get());
 }
 
 }  // namespace
 
-void NpcDirectory::describe(platform::ClassBuilder<NpcDirectory>& b) {
-  b.field("npcs", &NpcDirectory::npcs).uses(platform::FieldUse::Optional);
-}
+void NpcDirectory::describe(platform::ClassBuilder<NpcDirectory>&) {}
 
 void NpcDirectory::add(NpcBehaviour& npc) {
   // Destroyed NPCs leave empty entries behind; a registration is a good moment to drop them.
-  std::erase_if(npcs, [](const platform::Ref<NpcBehaviour>& r) { return !r; });
+  std::erase_if(npcs, [](const platform::Ref<NpcBehaviour>& r) { return !resolve(r); });
   const auto ref = npc.refAs<NpcBehaviour>();
   if (std::find(npcs.begin(), npcs.end(), ref) == npcs.end()) npcs.push_back(ref);
 }
@@ -48,9 +47,10 @@ void NpcDirectory::FindClosestTarget(platform::ObjectRef npcObject, NpcBehaviour
   NpcBehaviour* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::infinity();
   for (const auto& ref : npcs) {
-    NpcBehaviour* npc = inPlay(ref);
-    if (!npc || npc == &caller || npc->object() == npcObject) continue;
-    if (!hostileFactions(faction, npc->faction())) continue;
+    // The faction first: it rules most NPCs out without a look at their objects.
+    NpcBehaviour* npc = resolve(ref);
+    if (!npc || !hostileFactions(faction, npc->faction())) continue;
+    if (npc == &caller || npc->object() == npcObject || !npc->isActiveAndEnabled()) continue;
     const float d = platform::distance(npc->gameObject().position(), position);
     if (d < range && d < nearestDistance) {
       nearest = npc;
@@ -75,7 +75,7 @@ void NpcDirectory::FindClosestTarget(platform::ObjectRef npcObject, NpcBehaviour
 void NpcDirectory::MoveFollowers(const platform::Vec3& position) {
   bool spoken = false;
   for (const auto& ref : npcs) {
-    NpcBehaviour* npc = ref.get();
+    NpcBehaviour* npc = resolve(ref);
     if (!npc) continue;
     const NpcProfile p = npc->profile();
     if (p.faction != 1 || p.leadsPlayer || !(p.followsPlayer || p.orderedMove)) continue;

@@ -37,7 +37,7 @@ inline constexpr const char* kNpcManagerName = "NPC Manager";
 
 class NpcDirectory final : public platform::Component {
  public:
-  // ---- state ----
+  // ---- state: filled by add() only ----
   std::vector<platform::Ref<NpcBehaviour>> npcs;  // in the order they registered
 
   static void describe(platform::ClassBuilder<NpcDirectory>& b);

@@ -1,0 +1,206 @@
+// NPC behaviour costs per frame at 60 frames per second of game time: a level with N NPCs on
+// a navigation mesh, half patrolling a square route and half standing guard, and one in ten
+// engaged in fights (pairs of factions 2 and 3 facing each other 8 m apart, too tough to die,
+// so they keep shooting). The others are in faction 4, hostile to no one, so that the fights
+// stay the size asked for while the watchers still run every sight test and directory query.
+// The player stands in a far corner, out of everyone's range. The floor grows with N so that
+// the NPCs stand as densely at every size (200 NPCs on 100 x 100 m).
+//
+// Reported per frame, after ten seconds of warm-up:
+//   time     the NPC work: the timed-routine phase of the frame, where every behaviour,
+//            sight ray, directory query, shot and footstep runs
+//   frame_us the whole frame: the same plus physics, the crowd's steering and animation
+// An engine system added before the others marks the end of the routine phase (its
+// animate() runs first); a component created last marks its start (its update runs last).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "app/platform_setup.h"
+#include "game/ai/ai.h"
+#include "game/camera/camera_control.h"
+#include "kit/character_health.h"
+#include "kit/npc_directory.h"
+#include "kit/npc_weapon.h"
+#include "kit/player_motor.h"
+#include "kit/waypoint_route.h"
+#include "platform/animation/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Vec3;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+Clock::time_point gRoutinesStart;
+Clock::time_point gRoutinesEnd;
+
+// Its update runs after every other component's: the routine phase follows.
+class RoutinePhaseStart final : public platform::Component {
+ public:
+  void update() override { gRoutinesStart = Clock::now(); }
+};
+// Added before every other system: its animate() is the first thing after the routines.
+class RoutinePhaseEnd final : public platform::EngineSystem {
+ public:
+  void animate(float) override { gRoutinesEnd = Clock::now(); }
+};
+
+class Level {
+ public:
+  explicit Level(int npcs) {
+    app::registerAllClasses(platform::ClassRegistry::instance());
+    engine_.addSystem(std::make_unique<RoutinePhaseEnd>());
+    app::installPlatform(engine_, {});
+    auto* navigation = engine_.system<platform::NavigationSystem>();
+    navigation->setMaxAgents(npcs + 8);
+    const float half = 50.0f * std::sqrt(static_cast<float>(npcs) / 200.0f);
+
+    GameObject& floor = engine_.createObject("Floor");
+    floor.setPosition({0, -0.5f, 0});
+    add<platform::BoxCollider>(floor, [&](platform::BoxCollider& b) {
+      b.size = {2 * half + 4, 1, 2 * half + 4};
+    });
+    add<kit::NpcDirectory>(engine_.createObject(kit::kNpcManagerName));
+    makePlayer({half, 0, half});
+    if (!navigation->rebuild()) throw std::runtime_error(navigation->buildError());
+
+    // A grid of cells 7 m apart; each cell holds one NPC.
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(npcs))));
+    const float step = (2 * half - 8) / static_cast<float>(side);
+    const int fighters = npcs / 10 / 2 * 2;
+    for (int i = 0; i < npcs; ++i) {
+      const Vec3 at{-half + 4 + step * static_cast<float>(i % side), 0,
+                    -half + 4 + step * static_cast<float>(i / side)};
+      if (i < fighters) {
+        // Pairs: the second of each stands 8 m along +x from the first.
+        const Vec3 pairAt = i % 2 == 0 ? at : Vec3{lastFighter_.x + 8, 0, lastFighter_.z};
+        if (i % 2 == 0) lastFighter_ = at;
+        npc("Fighter" + std::to_string(i), pairAt, i % 2 == 0 ? 2 : 3, nullptr);
+      } else if (i % 2 == 0) {
+        npc("Patrol" + std::to_string(i), at, 4, &squareRoute(at));
+      } else {
+        npc("Guard" + std::to_string(i), at, 4, nullptr);
+      }
+    }
+    add<RoutinePhaseStart>(engine_.createObject("Marker"));
+    for (int i = 0; i < 600; ++i) engine_.runFrame(kFrame);
+  }
+
+  // One frame; returns the seconds of its routine phase and of the whole frame.
+  std::pair<double, double> frame() {
+    const auto start = Clock::now();
+    engine_.runFrame(kFrame);
+    const auto end = Clock::now();
+    return {std::chrono::duration<double>(gRoutinesEnd - gRoutinesStart).count(),
+            std::chrono::duration<double>(end - start).count()};
+  }
+
+ private:
+  template <class T>
+  T& add(GameObject& o, const std::function<void(T&)>& set = {}) {
+    auto c = std::make_unique<T>();
+    if (set) set(*c);
+    return *static_cast<T*>(o.addComponent(std::move(c)));
+  }
+
+  void makePlayer(Vec3 at) {
+    GameObject& p = engine_.createObject("Player");
+    p.setTag("Player");
+    p.setLayer(11);
+    p.setPosition(at);
+    auto& capsule = add<platform::CharacterController>(p, [](platform::CharacterController& c) {
+      c.center = {0, 1, 0};
+    });
+    auto& motor = add<kit::PlayerMotor>(p, [&](kit::PlayerMotor& m) {
+      m.capsule = capsule.refAs<platform::CharacterController>();
+    });
+    motor.setEnabled(false);
+    GameObject& camera = engine_.createObject("Main Camera");
+    camera.setTag(platform::kMainCameraTag);
+    add<platform::Camera>(camera);
+    add<game::CameraControl>(camera, [&](game::CameraControl& c) { c.playerObj = p.ref(); });
+  }
+
+  kit::WaypointRoute& squareRoute(Vec3 at) {
+    GameObject& r = engine_.createObject("Route");
+    for (const Vec3 corner : {Vec3{2.5f, 0, 0}, Vec3{2.5f, 0, 2.5f}, Vec3{0, 0, 2.5f}, Vec3{}}) {
+      GameObject& w = engine_.createObject("Waypoint", &r);
+      w.setPosition(at + corner);
+    }
+    return add<kit::WaypointRoute>(r);
+  }
+
+  void npc(const std::string& name, Vec3 at, int faction, kit::WaypointRoute* route) {
+    GameObject& o = engine_.createObject(name);
+    o.setPosition(at);
+    o.setLayer(10);
+    o.setTag("Flesh");
+    if (faction == 3) o.setEulerAngles({0, -90, 0});  // facing its partner
+    if (faction == 2) o.setEulerAngles({0, 90, 0});
+    add<platform::NavMeshAgent>(o, [](platform::NavMeshAgent& a) { a.setRadius(0.4f); });
+    add<platform::CapsuleCollider>(o, [](platform::CapsuleCollider& c) {
+      c.center = {0, 1, 0};
+      c.radius = 0.4f;
+    });
+    add<platform::Animator>(o, [](platform::Animator& a) {
+      a.parameters = {{"AnimState", platform::AnimatorParameterType::Int, 0},
+                      {"Attack", platform::AnimatorParameterType::Trigger, 0}};
+      a.states = {{"Idle", "", 1, 1, true, {}}};
+      a.defaultState = "Idle";
+    });
+    add<kit::NpcWeapon>(o, [](kit::NpcWeapon& w) { w.damage = 1; });
+    add<kit::CharacterHealth>(o, [](kit::CharacterHealth& h) { h.health = 1e9f; });
+    add<game::AI>(o, [&](game::AI& a) {
+      a.factionNum = faction;
+      a.walkSpeed = 1.5f;
+      if (route) a.route = route->refAs<kit::WaypointRoute>();
+    });
+  }
+
+  platform::Engine engine_;
+  Vec3 lastFighter_;
+};
+
+Level& level(int npcs) {
+  static std::map<int, std::unique_ptr<Level>> levels;
+  auto& slot = levels[npcs];
+  if (!slot) slot = std::make_unique<Level>(npcs);
+  return *slot;
+}
+
+void BM_NpcFrame(benchmark::State& state) {
+  Level& world = level(static_cast<int>(state.range(0)));
+  double frames = 0, whole = 0, worst = 0;
+  for (auto _ : state) {
+    const auto [routines, frame] = world.frame();
+    state.SetIterationTime(routines);
+    whole += frame;
+    worst = std::max(worst, routines);
+    ++frames;
+  }
+  state.counters["npcs"] = static_cast<double>(state.range(0));
+  state.counters["frame_us"] = whole / frames * 1e6;
+  state.counters["worst_us"] = worst * 1e6;
+}
+BENCHMARK(BM_NpcFrame)
+    ->Arg(25)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
+
+}  // namespace

@@ -48,7 +48,9 @@ bool NpcBehaviour::died(const DamageInfo&) {
   const bool recycle = profile().recycleOnDeath;
   platform::GameObject& body = gameObject();
   engine().log().write("NPC " + body.path() + " dies");
-  // A dead NPC neither acts nor walks on; the others forget it as a target.
+  // A dead NPC neither acts nor walks on; the others forget it as a target. Switching a
+  // component off leaves its routines running, so they end here.
+  stopAllRoutines();
   setEnabled(false);
   if (auto* agent = body.getComponent<platform::NavMeshAgent>()) agent->setEnabled(false);
   if (!recycle) return false;

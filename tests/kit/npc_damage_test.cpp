@@ -114,14 +114,19 @@ TEST_F(NpcDamage, ThePlayerBehindItsBackDealsDoubleDamage) {
 TEST_F(NpcDamage, DeathRaisesTheEventOnceStopsTheNpcAndRemovesIt) {
   StandInNpc& npc = victim(2, 0.5f);
   auto& agent = add<platform::NavMeshAgent>(npc.gameObject());
+  npc.startRoutine(npc.tick());
+  frames(2);
   hit(60, *player);
   hit(60, *player);
   EXPECT_EQ(tally().deaths, 1);
   EXPECT_FALSE(npc.enabled());
   EXPECT_FALSE(agent.enabled());
+  const int ticks = npc.ticks;
+  frames(2);
+  EXPECT_EQ(npc.ticks, ticks) << "its behaviour's routines ended with it";
   hit(60, *player);
   EXPECT_EQ(tally().deaths, 1);
-  frames(29);
+  frames(27);
   EXPECT_NE(engine->findPath("/Victim"), nullptr) << "the body stays for its delay";
   frames(2);
   EXPECT_EQ(engine->findPath("/Victim"), nullptr);

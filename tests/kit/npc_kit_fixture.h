@@ -66,6 +66,14 @@ class StandInNpc final : public kit::NpcBehaviour {
     ++spawnRoutines;
     co_await platform::nextFrame();
   }
+  // A behaviour that runs every frame, as the game's routines do.
+  int ticks = 0;
+  platform::Routine tick() {
+    for (;;) {
+      ++ticks;
+      co_await platform::nextFrame();
+    }
+  }
   void GoToPosition(Vec3 p, bool run) override { orders.emplace_back(p, run); }
   void stopFollowing() override { me.followsPlayer = false; }
   void sayMoveToLine() override { ++moveLines; }

@@ -4,6 +4,7 @@
 // two hostile factions fighting, and an NPC hurt from behind turning on the player.
 
 #include <cmath>
+#include <map>
 
 #include "npc_world.h"
 #include "platform/audio/audio_source.h"
@@ -246,6 +247,39 @@ TEST_F(Fight, TheFirstPassAfterALevelLoadWaitsOneSecond) {
   frames(1);
   EXPECT_NE(hunter.targetPos, Vec3{});
   EXPECT_TRUE(hunter.targetVisible);
+}
+
+TEST_F(Fight, AFirstPassThatCallsInitializeAnimTwiceWaitsTheFullPointThreeSeconds) {
+  buildMesh();
+  makePlayer({0, 0, 20});
+  // Two NPCs that have never called InitializeAnim attack the player 20 m away (beyond
+  // shooting range, within sight). The one that heard him calls it twice in its first pass
+  // (for the shot it heard and for the sight), which raises and clears the flag again.
+  AI& heard = stillNpc("Heard", {-2, 0, 0}, [](AI& a) { a.factionNum = 2; });
+  AI& saw = stillNpc("Saw", {2, 0, 0}, [](AI& a) { a.factionNum = 2; });
+  frames(61);  // past the first second of the level
+  for (AI* npc : {&heard, &saw}) {
+    npc->spawnTime = now() - 10;
+    npc->target = player->ref();
+    npc->targetEyeHeight = 0.5f;
+  }
+  heard.heardPlayer = true;
+  std::map<AI*, std::vector<std::uint64_t>> passes;
+  for (AI* npc : {&heard, &saw}) {
+    npc->timeout = -1;
+    npc->startRoutine("AttackTarget", npc->AttackTarget());
+    passes[npc].push_back(frame());
+  }
+  for (int i = 0; i < 40; ++i) {
+    heard.timeout = -1;
+    saw.timeout = -1;
+    frames(1);
+    for (AI* npc : {&heard, &saw})
+      if (npc->timeout != -1) passes[npc].push_back(frame());
+  }
+  const std::uint64_t start = passes[&heard].front();
+  EXPECT_EQ(passes[&heard], (std::vector<std::uint64_t>{start, start + 18, start + 36}));
+  EXPECT_EQ(passes[&saw], (std::vector<std::uint64_t>{start, start + 1, start + 19, start + 37}));
 }
 
 TEST_F(Fight, TwoHostileFactionsFindAndFightEachOther) {

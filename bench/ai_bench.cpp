@@ -7,11 +7,11 @@
 // the NPCs stand as densely at every size (200 NPCs on 100 x 100 m).
 //
 // Reported per frame, after ten seconds of warm-up:
-//   time     the NPC work: the timed-routine phase of the frame, where every behaviour,
-//            sight ray, directory query, shot and footstep runs
-//   frame_us the whole frame: the same plus physics, the crowd's steering and animation
-// An engine system added before the others marks the end of the routine phase (its
-// animate() runs first); a component created last marks its start (its update runs last).
+//   time     the NPC work: the timed-routine stage of the frame, where every behaviour,
+//            sight ray, directory query, shot and footstep runs (timed between the
+//            engine's marks of the routine and the animation stage)
+//   frame_us the whole frame: the same plus physics, the crowd's steering, animation, the
+//            GUI and the engine's other stages
 
 #include <benchmark/benchmark.h>
 
@@ -44,25 +44,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-Clock::time_point gRoutinesStart;
-Clock::time_point gRoutinesEnd;
-
-// Its update runs after every other component's: the routine phase follows.
-class RoutinePhaseStart final : public platform::Component {
- public:
-  void update() override { gRoutinesStart = Clock::now(); }
-};
-// Added before every other system: its animate() is the first thing after the routines.
-class RoutinePhaseEnd final : public platform::EngineSystem {
- public:
-  void animate(float) override { gRoutinesEnd = Clock::now(); }
-};
-
 class Level {
  public:
   explicit Level(int npcs) {
     app::registerAllClasses(platform::ClassRegistry::instance());
-    engine_.addSystem(std::make_unique<RoutinePhaseEnd>());
     app::installPlatform(engine_, {});
     auto* navigation = engine_.system<platform::NavigationSystem>();
     navigation->setMaxAgents(npcs + 8);
@@ -95,7 +80,10 @@ class Level {
         npc("Guard" + std::to_string(i), at, 4, nullptr);
       }
     }
-    add<RoutinePhaseStart>(engine_.createObject("Marker"));
+    engine_.observer().phaseBegan = [this](platform::FramePhase phase) {
+      if (phase == platform::FramePhase::Routines) routinesStart_ = Clock::now();
+      if (phase == platform::FramePhase::Animation) routinesEnd_ = Clock::now();
+    };
     for (int i = 0; i < 600; ++i) engine_.runFrame(kFrame);
   }
 
@@ -104,7 +92,7 @@ class Level {
     const auto start = Clock::now();
     engine_.runFrame(kFrame);
     const auto end = Clock::now();
-    return {std::chrono::duration<double>(gRoutinesEnd - gRoutinesStart).count(),
+    return {std::chrono::duration<double>(routinesEnd_ - routinesStart_).count(),
             std::chrono::duration<double>(end - start).count()};
   }
 
@@ -172,6 +160,8 @@ class Level {
 
   platform::Engine engine_;
   Vec3 lastFighter_;
+  Clock::time_point routinesStart_;
+  Clock::time_point routinesEnd_;
 };
 
 Level& level(int npcs) {

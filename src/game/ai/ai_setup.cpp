@@ -187,7 +187,6 @@ void AI::describe(platform::ClassBuilder<AI>& b) {
       .field("lastDamageTime", &AI::lastDamageTime)
       .field("searchMask", &AI::searchMask)
       .op("SpawnNPC", &AI::startSpawn)
-      .op("InitializeAnim", &AI::InitializeAnim)
       .op("ChangeFaction", &AI::ChangeFaction);
 }
 

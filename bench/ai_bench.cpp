@@ -139,6 +139,7 @@ class Level {
     if (faction == 3) o.setEulerAngles({0, -90, 0});  // facing its partner
     if (faction == 2) o.setEulerAngles({0, 90, 0});
     add<platform::NavMeshAgent>(o, [](platform::NavMeshAgent& a) { a.setRadius(0.4f); });
+    add<platform::Rigidbody>(o);  // a moving body, not scenery for the navigation mesh
     add<platform::CapsuleCollider>(o, [](platform::CapsuleCollider& c) {
       c.center = {0, 1, 0};
       c.radius = 0.4f;

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/weapon_report.h"
 #include "platform/physics/physics_system.h"
 
 namespace kit {
@@ -29,7 +30,8 @@ platform::Vec3 scatter(platform::Random& random, const platform::Vec3& direction
 }  // namespace
 
 void NpcWeapon::describe(platform::ClassBuilder<NpcWeapon>& b) {
-  b.field("damage", &NpcWeapon::damage)
+  b.field("weaponName", &NpcWeapon::weaponName)
+      .field("damage", &NpcWeapon::damage)
       .field("range", &NpcWeapon::range)
       .field("fireInterval", &NpcWeapon::fireInterval)
       .field("melee", &NpcWeapon::melee)
@@ -58,16 +60,18 @@ void NpcWeapon::Fire() {
 
   const platform::Vec3 eye = self.position() + platform::Vec3::up() * me.eyeHeight;
   const platform::Vec3 aim = target->position() + target->up() * me.targetEyeHeight;
-  engine().log().write("NPC " + self.path() + " fires at " + target->path());
   if (melee) {
+    const platform::Vec3 direction = platform::normalized(aim - eye);
+    platform::reportShot(engine(), {self.ref(), weaponName, eye, direction});
     if (platform::distance(self.position(), target->position()) <= meleeRange)
-      strike(*target, aim, platform::normalized(aim - eye));
+      strike(*target, aim, direction);
     return;
   }
-  auto* physics = engine().system<platform::PhysicsSystem>();
-  if (!physics) return;
   const platform::Vec3 direction =
       scatter(engine().random(), platform::normalized(aim - eye), spread);
+  platform::reportShot(engine(), {self.ref(), weaponName, eye, direction});
+  auto* physics = engine().system<platform::PhysicsSystem>();
+  if (!physics) return;
   for (const platform::RaycastHit& hit : physics->raycastAll(eye, direction, range, hitMask)) {
     platform::GameObject* struck = hit.object.get();
     if (!struck || partOf(struck, self)) continue;
@@ -81,8 +85,9 @@ void NpcWeapon::strike(platform::GameObject& victim, const platform::Vec3& point
   auto* health = victim.getComponentInParent<CharacterHealth>();
   if (!health) return;
   lastHit = health->object();
-  engine().log().write("NPC " + gameObject().path() + " hits " + health->gameObject().path());
-  health->applyDamage({damage, gameObject().ref(), point, direction});
+  const float taken = health->applyDamage({damage, gameObject().ref(), point, direction});
+  // After the damage, so that the report tells what the blow took.
+  platform::reportHit(engine(), {gameObject().ref(), weaponName, lastHit, taken, point});
 }
 
 }  // namespace kit

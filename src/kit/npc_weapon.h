@@ -22,6 +22,7 @@ namespace kit {
 class NpcWeapon final : public platform::Component {
  public:
   // ---- level data ----
+  std::string weaponName = "Rifle";  // as the timeline names it
   float damage = 10.0f;
   float range = 60.0f;
   float fireInterval = 0.5f;  // seconds

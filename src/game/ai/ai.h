@@ -24,9 +24,11 @@
 // ai_attack.cpp, ai_debug_draw.cpp; shared helpers in ai_internal.h.
 //
 // Every field of the data model follows, in declaration order. Fields marked "internal" are
-// the component's own state; the rest are level settings or values the kit reads or writes.
+// the component's own state (scripts read it, level files do not set it); the rest are level
+// settings or values the kit reads or writes.
 // Times are seconds of game time, angles degrees, distances metres.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -198,7 +200,7 @@ class AI final : public kit::NpcBehaviour {
   bool damaged = false;
   bool damagedState = false;  // internal, not used
   float lastDamageTime = 0;   // not used
-  int searchMask = 0;         // kSearchMask from every enable on
+  int searchMask = 0;         // a layer mask: kSearchMask from every enable on
   platform::RaycastHit attackHit;
 
   static void describe(platform::ClassBuilder<AI>& b);
@@ -213,6 +215,9 @@ class AI final : public kit::NpcBehaviour {
   platform::Routine SpawnNPC() override;
   // Starts SpawnNPC under its name (enabling, the level's bindings).
   void startSpawn();
+  // Starts RotateTowards under its name, in place of one that runs (scripts, the kit).
+  void startRotateTowards(platform::Vec3 position, float rotationSpeed, float turnTimer,
+                          bool attacking);
   void InitializeAnim();
   void ChangeFaction(int factionChange);
   void GoToPosition(platform::Vec3 position, bool runToPos) override;

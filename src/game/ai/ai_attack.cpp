@@ -109,11 +109,8 @@ platform::Routine AI::AttackTarget() {
       if (dist > shootRange) {
         if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
       } else {
-        if (!turning) {
-          stopRoutines("RotateTowards");
-          startRoutine("RotateTowards", RotateTowards(lastVisibleTargetPosition, kAttackTurnSpeed,
-                                                      kAttackTurnTime, true));
-        }
+        if (!turning)
+          startRotateTowards(lastVisibleTargetPosition, kAttackTurnSpeed, kAttackTurnTime, true);
         speedAmt = 0;
         SetSpeed(0);
         if (platform::NavMeshAgent* a = agent.get()) a->setSpeed(0);
@@ -186,6 +183,12 @@ platform::Routine AI::Shoot() {
 
   attackFinished = true;
   setAnimState(0);
+}
+
+void AI::startRotateTowards(platform::Vec3 position, float rotationSpeed, float turnTimer,
+                            bool attacking) {
+  stopRoutines("RotateTowards");
+  startRoutine("RotateTowards", RotateTowards(position, rotationSpeed, turnTimer, attacking));
 }
 
 platform::Routine AI::RotateTowards(platform::Vec3 position, float rotationSpeed, float turnTimer,

@@ -10,8 +10,9 @@ namespace {
 
 using namespace ai_testing;
 
-// Written out from the data model, in declaration order. The sight ray's hit list and the
-// hit on the target (`hits`, `attackHit`) hold ray hits, which level data cannot carry.
+// Written out from the data model, in declaration order; internal fields end in '*'. The
+// sight ray's hit list and the hit on the target (`hits`, `attackHit`) hold ray hits, which
+// neither level data nor scripts can carry, and are left out.
 const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "playerObj",
                                                     "playerTransform",
@@ -20,7 +21,7 @@ const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "playerMotor",
                                                     "npcWeapon",
                                                     "playerArsenal",
-                                                    "weaponState",
+                                                    "weaponState*",
                                                     "targetHealth",
                                                     "health",
                                                     "spawnSource",
@@ -28,10 +29,10 @@ const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "TargetAIComponent",
                                                     "agent",
                                                     "colliders",
-                                                    "collisionState",
+                                                    "collisionState*",
                                                     "animPlayer",
                                                     "animController",
-                                                    "animSpeed",
+                                                    "animSpeed*",
                                                     "recycleNpcObjOnDeath",
                                                     "objectWithAnims",
                                                     "randomSpawnChance",
@@ -39,21 +40,21 @@ const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "walkSpeed",
                                                     "walkAnimSpeed",
                                                     "runAnimSpeed",
-                                                    "speedAmt",
-                                                    "lastRunTime",
+                                                    "speedAmt*",
+                                                    "lastRunTime*",
                                                     "idleYaw",
                                                     "movingYaw",
-                                                    "yawAmt",
+                                                    "yawAmt*",
                                                     "factionNum",
                                                     "ignoreFriendlyFire",
                                                     "playerAttacked",
                                                     "attackedTime",
                                                     "myTransform",
-                                                    "upVec",
+                                                    "upVec*",
                                                     "huntPlayer",
                                                     "patrolOnce",
                                                     "walkOnPatrol",
-                                                    "curWayPoint",
+                                                    "curWayPoint*",
                                                     "route",
                                                     "firstWaypoint",
                                                     "standWatch",
@@ -62,14 +63,14 @@ const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "leadPlayer",
                                                     "orderedMove",
                                                     "playerFollow",
-                                                    "animInit",
-                                                    "animInitialized",
-                                                    "commandedTime",
-                                                    "talkedTime",
-                                                    "countBackwards",
+                                                    "animInit*",
+                                                    "animInitialized*",
+                                                    "commandedTime*",
+                                                    "talkedTime*",
+                                                    "countBackwards*",
                                                     "pickNextDestDist",
-                                                    "startPosition",
-                                                    "spawnTime",
+                                                    "startPosition*",
+                                                    "spawnTime*",
                                                     "vocalVol",
                                                     "stayFx1",
                                                     "stayFx2",
@@ -80,25 +81,25 @@ const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "jokeFx",
                                                     "jokeFx2",
                                                     "jokeActivate",
-                                                    "jokePlaying",
-                                                    "jokeCount",
+                                                    "jokePlaying*",
+                                                    "jokeCount*",
                                                     "tauntSnds",
                                                     "cancelAttackTaunt",
-                                                    "lastTauntTime",
+                                                    "lastTauntTime*",
                                                     "tauntDelay",
                                                     "tauntChance",
                                                     "tauntVol",
                                                     "alertSnds",
                                                     "alertVol",
-                                                    "alertTaunt",
+                                                    "alertTaunt*",
                                                     "vocalFx",
-                                                    "footstepsFx",
+                                                    "footstepsFx*",
                                                     "footSteps",
                                                     "footStepVol",
                                                     "walkStepTime",
                                                     "runStepTime",
-                                                    "stepInterval",
-                                                    "stepTime",
+                                                    "stepInterval*",
+                                                    "stepTime*",
                                                     "shootRange",
                                                     "attackRange",
                                                     "listenRange",
@@ -106,33 +107,33 @@ const std::vector<std::string> kDeclarationOrder = {"spawned",
                                                     "shootAnimSpeed",
                                                     "attackRangeAmt",
                                                     "sneakRangeMod",
-                                                    "shootAngle",
+                                                    "shootAngle*",
                                                     "delayShootTime",
                                                     "randShotDelay",
                                                     "eyeHeight",
                                                     "drawDebugGizmos",
                                                     "target",
                                                     "targetVisible",
-                                                    "lastVisibleTime",
-                                                    "targetPos",
+                                                    "lastVisibleTime*",
+                                                    "targetPos*",
                                                     "targetRadius",
                                                     "attackTime",
-                                                    "attackFinished",
-                                                    "turning",
+                                                    "attackFinished*",
+                                                    "turning*",
                                                     "cancelRotate",
                                                     "followed",
-                                                    "targetDistance",
-                                                    "targetDirection",
-                                                    "sightBlocked",
+                                                    "targetDistance*",
+                                                    "targetDirection*",
+                                                    "sightBlocked*",
                                                     "playerIsBehind",
                                                     "targetEyeHeight",
-                                                    "pursueTarget",
+                                                    "pursueTarget*",
                                                     "lastVisibleTargetPosition",
                                                     "timeout",
                                                     "heardPlayer",
                                                     "heardTarget",
                                                     "damaged",
-                                                    "damagedState",
+                                                    "damagedState*",
                                                     "lastDamageTime",
                                                     "searchMask"};
 
@@ -161,12 +162,23 @@ TEST(AiDataModel, FieldsAreRegisteredInDeclarationOrderWithTheirDefaults) {
   app::registerAllClasses(platform::ClassRegistry::instance());
   const platform::ClassInfo* info = platform::ClassRegistry::instance().find("AI");
   ASSERT_NE(info, nullptr);
-  std::vector<std::string> names;
-  for (const auto& f : info->fields) names.push_back(f.name);
-  EXPECT_EQ(names, kDeclarationOrder);
+  // Settings and the values the kit reads and writes are fields; the internal ones are
+  // read-only state, each list in declaration order.
+  std::vector<std::string> fields, state, publicNames, internalNames;
+  for (const auto& f : info->fields) fields.push_back(f.name);
+  for (const auto& f : info->state) state.push_back(f.name);
+  for (const std::string& n : kDeclarationOrder) {
+    if (n.back() == '*') {
+      internalNames.push_back(n.substr(0, n.size() - 1));
+    } else {
+      publicNames.push_back(n);
+    }
+  }
+  EXPECT_EQ(fields, publicNames);
+  EXPECT_EQ(state, internalNames);
   for (const Default& d : kDefaults) {
     SCOPED_TRACE(d.field);
-    const platform::FieldInfo* f = info->field(d.field);
+    const platform::FieldInfo* f = info->readable(d.field);
     ASSERT_NE(f, nullptr);
     EXPECT_NEAR(info->defaultValue(*f).asNumber(), d.value, 1e-6);
   }

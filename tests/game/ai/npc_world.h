@@ -119,6 +119,7 @@ class NpcWorld : public ::testing::Test {
     o.setLayer(10);
     o.setTag("Flesh");
     add<platform::NavMeshAgent>(o, [](platform::NavMeshAgent& a) { a.setRadius(0.4f); });
+    add<platform::Rigidbody>(o);  // a moving body, not scenery for the navigation mesh
     add<platform::CapsuleCollider>(o, [](platform::CapsuleCollider& c) {
       c.center = {0, 1, 0};
       c.radius = 0.4f;

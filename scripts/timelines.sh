@@ -40,6 +40,10 @@ flow_next_mm1 flow_next_mm1
 flow_next_mm2 flow_next_mm2
 flow_failed flow_failed
 kit kit
+npc_guard_post npc_guard_post
+npc_patrols npc_patrols
+npc_hunters npc_hunters
+npc_factions npc_factions
 "
 status=0
 while read -r scene script; do

@@ -12,13 +12,16 @@
 //            engine's marks of the routine and the animation stage)
 //   frame_us the whole frame: the same plus physics, the crowd's steering, animation, the
 //            GUI and the engine's other stages
+//   p50_us, p99_us  the NPC work of the median and of the 99th-percentile frame
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/platform_setup.h"
 #include "game/ai/ai.h"
@@ -174,17 +177,24 @@ Level& level(int npcs) {
 
 void BM_NpcFrame(benchmark::State& state) {
   Level& world = level(static_cast<int>(state.range(0)));
-  double frames = 0, whole = 0, worst = 0;
+  double whole = 0;
+  std::vector<double> routines;
   for (auto _ : state) {
-    const auto [routines, frame] = world.frame();
-    state.SetIterationTime(routines);
+    const auto [npcWork, frame] = world.frame();
+    state.SetIterationTime(npcWork);
     whole += frame;
-    worst = std::max(worst, routines);
-    ++frames;
+    routines.push_back(npcWork);
   }
+  // NPCs placed in a level all spawn in the same frame, so their 0.3 s passes fall together:
+  // one frame in 18 carries most of the work. The 99th percentile shows that frame.
+  std::sort(routines.begin(), routines.end());
+  const auto at = [&](double q) {
+    return routines[std::min(routines.size() - 1, static_cast<std::size_t>(q * routines.size()))];
+  };
   state.counters["npcs"] = static_cast<double>(state.range(0));
-  state.counters["frame_us"] = whole / frames * 1e6;
-  state.counters["worst_us"] = worst * 1e6;
+  state.counters["frame_us"] = whole / static_cast<double>(routines.size()) * 1e6;
+  state.counters["p50_us"] = at(0.5) * 1e6;
+  state.counters["p99_us"] = at(0.99) * 1e6;
 }
 BENCHMARK(BM_NpcFrame)
     ->Arg(25)

@@ -217,7 +217,7 @@ platform::Routine AI::RotateTowards(platform::Vec3 position, float rotationSpeed
     if (dx == 0 && dz == 0) break;
     const platform::Quat toward = platform::Quat::lookRotation({dx, 0, dz});
     const platform::Quat turned =
-        platform::slerp(self.rotation(), toward, rotationSpeed * engine().time().deltaTime);
+        platform::slerpClamped(self.rotation(), toward, rotationSpeed * engine().time().deltaTime);
     self.setRotation(platform::Quat::euler(0, turned.eulerAngles().y, 0));
     co_await platform::nextFrame();
   }

@@ -5,6 +5,7 @@
 
 #include "bot/level_data.h"
 #include "kit/character_health.h"
+#include "kit/npc_behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
@@ -16,6 +17,13 @@ namespace {
 
 // Layer 2 is never hit by rays: an item there cannot be seen.
 constexpr int kIgnoreRaycastLayer = 2;
+// The player's side among the characters' factions.
+constexpr int kPlayerFaction = 1;
+
+bool alive(const platform::GameObject& o) {
+  const auto* health = o.getComponent<kit::CharacterHealth>();
+  return !health || !health->isDead();
+}
 
 Volume toVolume(const platform::Collider& c) {
   const platform::physics::Bounds b = platform::colliderBounds(c);
@@ -80,6 +88,15 @@ LevelReading readLevel(const platform::Engine& engine) {
       for (const auto& owned : o.components()) {
         const platform::Component& c = *owned;
         if (!c.enabled()) continue;
+        if (const auto* npc = dynamic_cast<const kit::NpcBehaviour*>(&c)) {
+          // A character is read by what it is, not by its class name.
+          if (active && alive(o) && kit::hostileFactions(kPlayerFaction, npc->faction()) &&
+              npc->profile().target == r.player) {
+            Target t{o.ref(), o.path(), {}};
+            if (volumeOf(o, &t.volume, false)) r.threats.push_back(std::move(t));
+          }
+          continue;
+        }
         const ClassRole& role = roleOf(c.className());
         Role kind = role.role;
         if (kind == Role::None && c.classInfo() && c.classInfo()->triggerDriven)
@@ -145,9 +162,7 @@ LevelReading readLevel(const platform::Engine& engine) {
   }
   for (const std::string& tag : killTags) {
     for (const platform::GameObject* o : engine.findAllWithTag(tag)) {
-      if (o->destroyPending()) continue;
-      const auto* health = o->getComponent<kit::CharacterHealth>();
-      if (health && health->isDead()) continue;
+      if (o->destroyPending() || !alive(*o)) continue;
       Target t{o->ref(), o->path(), {}};
       if (volumeOf(*o, &t.volume, false)) r.targets.push_back(std::move(t));
     }

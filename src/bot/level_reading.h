@@ -69,6 +69,8 @@ struct LevelReading {
   platform::ObjectRef lookRay;   // the object an active look script rays from
   std::vector<LookItem> lookItems;
   std::vector<Target> targets;
+  // Characters of a faction hostile to the player's that are after the player now.
+  std::vector<Target> threats;
   std::vector<Zone> zones;
   std::vector<Spot> triggers;
   std::string failureScreen;      // an active mission-failed screen

@@ -31,6 +31,7 @@ std::string signature(const LevelReading& level) {
   for (const Spot& p : level.pickups) s += p.path + ";";
   for (const LookItem& i : level.lookItems) s += i.path + ";";
   for (const Target& t : level.targets) s += t.path + ";";
+  for (const Target& t : level.threats) s += t.path + "!;";
   for (const Spot& e : level.exits) s += e.path + ";";
   for (const Zone& z : level.zones) s += z.spot.path + std::to_string(z.timeLeft) + ";";
   s += level.endingByItself ? "ending" : "";
@@ -114,6 +115,8 @@ bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
     case Task::Urgency::ReturnToZone:
       return std::any_of(level.zones.begin(), level.zones.end(),
                          [&](const Zone& z) { return z.spot.path == task.path && z.counting; });
+    case Task::Urgency::Threat:
+      return has(level.threats, [](const Target& t) { return t.path; });
     case Task::Urgency::Exit:
       return has(level.exits, spotPath);
     case Task::Urgency::Ending:

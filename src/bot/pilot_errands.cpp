@@ -93,6 +93,9 @@ void Pilot::goToViewpoint(const Body& body, double now) {
 }
 
 void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* giveUp) {
+  // Characters move: aim at where the target is now.
+  if (const platform::GameObject* target = task_.object.get())
+    volumeOf(*target, &task_.volume, false);
   const Vec3 c = task_.volume.center();
   const Vec3 eye = body.eye();
   const kit::WeaponState* weapon = body.weapon();

@@ -16,6 +16,17 @@ Task enter(const Spot& s, Task::Urgency urgency, Task::Kind kind = Task::Kind::E
   return t;
 }
 
+Task shoot(const Target& target, Task::Urgency urgency) {
+  Task t;
+  t.kind = Task::Kind::Shoot;
+  t.urgency = urgency;
+  t.object = target.object;
+  t.path = target.path;
+  t.volume = target.volume;
+  t.press = Press::Fire;
+  return t;
+}
+
 // The nearest of `tasks` that can be reached; the others' reasons go to `unreachable`.
 std::optional<Task> nearest(const std::vector<Task>& tasks, const Reach& reach,
                             const TaskMemory& memory, double now,
@@ -66,7 +77,7 @@ std::string Task::describe() const {
     case Kind::Look:
       return "looking for " + path;
     case Kind::Shoot:
-      return "shooting " + path;
+      return urgency == Urgency::Threat ? "fighting off " + path : "shooting " + path;
   }
   return "?";
 }
@@ -79,6 +90,10 @@ TaskChoice chooseTask(const LevelReading& level, const Reach& reach, const TaskM
 
   for (const Zone& z : level.zones)
     if (!z.stay && z.counting) tasks.push_back(enter(z.spot, U::ReturnToZone));
+  if (auto t = nearest(tasks, reach, memory, now, nullptr)) return {*t, {}};
+  tasks.clear();
+
+  for (const Target& target : level.threats) tasks.push_back(shoot(target, U::Threat));
   if (auto t = nearest(tasks, reach, memory, now, nullptr)) return {*t, {}};
   tasks.clear();
 
@@ -107,16 +122,7 @@ TaskChoice chooseTask(const LevelReading& level, const Reach& reach, const TaskM
     t.press = Press::Use;
     tasks.push_back(t);
   }
-  for (const Target& target : level.targets) {
-    Task t;
-    t.kind = Task::Kind::Shoot;
-    t.urgency = U::Work;
-    t.object = target.object;
-    t.path = target.path;
-    t.volume = target.volume;
-    t.press = Press::Fire;
-    tasks.push_back(t);
-  }
+  for (const Target& target : level.targets) tasks.push_back(shoot(target, U::Work));
   if (auto t = nearest(tasks, reach, memory, now, &choice.unreachable)) {
     choice.task = *t;
     return choice;

@@ -1,9 +1,9 @@
 #pragma once
 // The one thing the bot is about in a level, chosen from what the level asks now. Most
-// urgent first: getting back into a defend zone that counts down, an open exit, a level
-// that ends by itself, a zone to hold; then the nearest pick-up, item to look at or enemy
-// to shoot; then a trigger not tried yet, when nothing else can be reached; then waiting
-// where the level will end.
+// urgent first: getting back into a defend zone that counts down, an enemy after the player,
+// an open exit, a level that ends by itself, a zone to hold; then the nearest pick-up, item
+// to look at or enemy to shoot; then a trigger not tried yet, when nothing else can be
+// reached; then waiting where the level will end.
 
 #include <functional>
 #include <map>
@@ -24,7 +24,7 @@ struct Task {
     Look,   // see the item within reach and hold "Use"
     Shoot,  // see the enemy and fire at it
   } kind = Kind::Wait;
-  enum class Urgency { ReturnToZone, Exit, Ending, Zone, Work, Trigger, Prepare, Idle };
+  enum class Urgency { ReturnToZone, Threat, Exit, Ending, Zone, Work, Trigger, Prepare, Idle };
   Urgency urgency = Urgency::Idle;
   platform::ObjectRef object;
   std::string path;  // what it is about; empty for plain waiting

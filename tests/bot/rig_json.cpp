@@ -13,11 +13,9 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
   const std::string look = reference("/CameraRig", "LookController");
   const std::string motor = reference("/Player", "PlayerMotor");
   std::ostringstream o;
-  // The lean collider is placed switched off: a part of the player's body that is not
-  // tagged "Player" would reach trigger volumes on its own.
   o << R"({"name": "Player", "tag": "Player", "layer": 11, "position": [)" << x << ", 0, " << z
     << R"(], "rotation": [0, )" << yaw << R"(, 0], "components": [
-      {"class": "CharacterController", "fields": {"center": [0, 1, 0]}},
+      {"class": "CharacterController", "fields": {"radius": 0.3, "height": 2, "center": [0, 1, 0]}},
       {"class": "InputState"},
       {"class": "PlayerMotor", "fields": {"capsule": )"
     << reference("/Player", "CharacterController") << R"(, "input": )" << input << R"(, "look": )"
@@ -26,12 +24,12 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
       {"class": "PlayerVitals", "fields": {"weaponObj": "/CameraRig/Main Camera/Weapons", "input": )"
     << input << R"(, "motor": )" << motor << R"(, "health": )"
     << reference("/Player", "CharacterHealth") << R"(}},
-      {"class": "CharacterHealth"},
+      {"class": "CharacterHealth", "fields": {"destroyDelay": -1}},
       {"class": "AimBob", "fields": {"input": )"
     << input << R"(}}],
     "children": [
       {"name": "LeanPoint", "layer": 11, "position": [0, 1.6, 0],
-       "components": [{"class": "SphereCollider", "enabled": false, "fields": {"radius": 0.3}}]},
+       "components": [{"class": "SphereCollider", "fields": {"radius": 0.2}}]},
       {"name": "Body", "components": [{"class": "BodyModel", "fields": {"look": )"
     << look << R"(}}]}
     ]},
@@ -51,11 +49,12 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
         {"name": "Weapons", "components": [
           {"class": "PlayerArsenal", "fields": {"input": )"
     << input << R"(, "vitals": )" << reference("/Player", "PlayerVitals")
-    << R"(, "owner": "/Player", "viewObject": "/CameraRig/Main Camera"}},
+    << R"(, "owner": "/Player"}},
           {"class": "WeaponSway", "fields": {"input": )"
     << input << R"(}}],
          "children": [
-          {"name": "Pistol", "components": [{"class": "WeaponState", "fields": {"weaponName": "Pistol"}}]}
+          {"name": "Pistol", "components": [{"class": "WeaponState", "fields": {"weaponName": "Pistol"}}]},
+          {"name": "Knife", "components": [{"class": "WeaponState", "fields": {"weaponName": "Knife", "melee": true, "meleeSwingDelay": 0.3, "damage": 40, "fireInterval": 0.5, "magazineSize": 0, "ammo": 0, "reserveAmmo": 0}}]}
         ]}
       ]}
     ]})";

@@ -1,8 +1,8 @@
 #pragma once
 // The player rig as level-file JSON, for the levels the bot tests write: the player (capsule,
 // input, motor, vitals, health, aim bob, a lean point and the body model) and the camera
-// rig (look, view animation, the main camera with its controller, and the weapons with a
-// pistol), the same as the sample campaign's levels carry.
+// rig (look, view animation, the main camera with its controller, and the weapons: a
+// pistol and a knife), the same as the sample campaign's levels carry.
 
 #include <string>
 

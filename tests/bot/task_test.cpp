@@ -62,13 +62,18 @@ TEST(TaskChoice, TheMostUrgentReachableErrandFirst) {
   hold.zones = {zone("/Shelter", false, 6, false), zone("/Radio", true, 5, false)};
   LevelReading heldOut = withWork();
   heldOut.zones = {zone("/Radio", true, 0, false)};
+  LevelReading hunted = exitOpen;
+  hunted.threats = {Target{{}, "/Guard1", {}}, Target{{}, "/Guard2", {}}};
+  LevelReading huntedInTheZone = hunted;
+  huntedInTheZone.zones = {zone("/Shelter", false, 3, true)};
   LevelReading nothingLeft;
   nothingLeft.laterExits = {spot("/Done/Exit", Press::Use)};
   nothingLeft.triggers = {spot("/Lever", Press::Use)};
 
   const std::map<std::string, float> all = {
-      {"/Shelter", 9}, {"/Exit", 4}, {"/Far", 30},  {"/Near", 12},     {"/Radio", 7}, {"/Crate", 8},
-      {"/Case", 3},    {"/Key", 5},  {"/Ghoul", 6}, {"/Done/Exit", 2}, {"/Lever", 1}};
+      {"/Shelter", 9}, {"/Exit", 4},    {"/Far", 30},   {"/Near", 12}, {"/Radio", 7},
+      {"/Crate", 8},   {"/Case", 3},    {"/Key", 5},    {"/Ghoul", 6}, {"/Done/Exit", 2},
+      {"/Lever", 1},   {"/Guard1", 15}, {"/Guard2", 10}};
   std::map<std::string, float> onlyFarWork = all;
   onlyFarWork.erase("/Case");
   onlyFarWork.erase("/Key");
@@ -81,6 +86,10 @@ TEST(TaskChoice, TheMostUrgentReachableErrandFirst) {
        U::ReturnToZone, "/Shelter"},
       {"the nearer open exit, whatever work is left", exitOpen, all, false, K::Enter, U::Exit,
        "/Near"},
+      {"the nearer enemy after the player before an open exit", hunted, all, false, K::Shoot,
+       U::Threat, "/Guard2"},
+      {"a zone counting down before an enemy after the player", huntedInTheZone, all, false,
+       K::Enter, U::ReturnToZone, "/Shelter"},
       {"a level ending by itself: wait", ending, all, false, K::Wait, U::Ending, ""},
       {"a zone to hold before the work", hold, all, false, K::Stay, U::Zone, "/Radio"},
       {"a held-out zone is done: the nearest work", heldOut, all, false, K::Enter, U::Work,

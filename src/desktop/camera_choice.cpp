@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/camera/camera_control.h"
+#include "kit/player_motor.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -17,6 +18,12 @@ using platform::GameObject;
 GameObject* findPlayer(const platform::Engine& engine) {
   if (GameObject* p = engine.findWithTag("Player")) return p;
   return engine.find("Player");
+}
+
+GameObject* findMovablePlayer(const platform::Engine& engine) {
+  GameObject* player = findPlayer(engine);
+  const auto* motor = player ? player->getComponent<kit::PlayerMotor>() : nullptr;
+  return motor && motor->enabled() ? player : nullptr;
 }
 
 GameObject* playerHead(const GameObject& player) {

@@ -37,9 +37,11 @@ struct Camera {
   bool fromPlayer = false;
 };
 
-// The object the walker moves and whose body third person shows: tagged "Player", else
-// named "Player".
+// The player, whose body third person shows: tagged "Player", else named "Player".
 platform::GameObject* findPlayer(const platform::Engine& engine);
+// The player when the shooter kit's motor moves it by input (an enabled PlayerMotor on it),
+// else null: then nothing in the scene answers the movement axes.
+platform::GameObject* findMovablePlayer(const platform::Engine& engine);
 // The player's head: its first active child, or null.
 platform::GameObject* playerHead(const platform::GameObject& player);
 

@@ -8,7 +8,7 @@ namespace desktop {
 std::string_view stageName(Stage stage) {
   constexpr std::string_view names[kStageCount] = {
       "input",      "physics",      "updates", "routines",   "animation", "late update",
-      "GUI passes", "end of frame", "walker",  "draw scene", "draw GUI",  "present"};
+      "GUI passes", "end of frame", "camera",  "draw scene", "draw GUI",  "present"};
   return names[static_cast<std::size_t>(stage)];
 }
 

@@ -21,7 +21,7 @@ enum class Stage {
   LateUpdate,
   Gui,
   EndOfFrame,
-  Walker,     // the stand-in player movement
+  Camera,     // choosing the view, flying the free camera
   DrawScene,  // building and drawing the 3D view
   DrawGui,    // the game's GUI, the controls and the overlays
   Present,    // the swap and the wait for the next frame

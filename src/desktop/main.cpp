@@ -23,17 +23,16 @@
 #include "desktop/camera_choice.h"
 #include "desktop/desktop_input.h"
 #include "desktop/frame_timing.h"
+#include "desktop/free_camera.h"
 #include "desktop/gui_renderer.h"
 #include "desktop/overlays.h"
 #include "desktop/scene_draw_list.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/sdl_window.h"
-#include "desktop/walker.h"
 #include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
-#include "platform/physics/physics_system.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/ads.h"
 #include "platform/services/consent_dialog.h"
@@ -187,7 +186,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // A scene without a player is looked at from a camera the person moves freely.
+  // A scene nobody plays by input is looked at from a camera the person moves freely.
   std::optional<desktop::Camera> freeCamera;
   std::string freeCameraScene;
   bool thirdPerson = o.thirdPerson, showStats = o.stats, showHelp = false, captured = false;
@@ -225,18 +224,19 @@ int main(int argc, char** argv) {
     engine.runFrame(pacer.gameSeconds(measured));
     input.afterFrame();
 
-    // The stand-in player moves on the frame's input, in the frame's game time.
+    // The kit's player has moved itself on the frame's input; a scene without one is looked
+    // round from the window's own camera, which the same axes fly.
     double mark = secondsSince(started);
     desktop::Camera camera = desktop::chooseCamera(engine, thirdPerson);
-    if (platform::GameObject* player = desktop::findPlayer(engine)) {
-      desktop::walk(*player, engine.input(), engine.time().deltaTime,
-                    engine.system<platform::PhysicsSystem>());
-      if (camera.fromPlayer && engine.input().buttonDown(kit::kCameraButton))
+    if (desktop::findMovablePlayer(engine)) {
+      if (camera.fromPlayer && engine.input().buttonDown(kit::kCameraButton)) {
         thirdPerson = !thirdPerson;
-      camera = desktop::chooseCamera(engine, thirdPerson);
-    } else if (camera.overview) {
+        camera = desktop::chooseCamera(engine, thirdPerson);
+      }
+    } else if (!camera.controlled) {
       if (!freeCamera || freeCameraScene != engine.sceneName()) {
         freeCamera = camera;
+        freeCamera->source = "free (" + camera.source + ")";
         freeCameraScene = engine.sceneName();
       }
       desktop::fly(*freeCamera, engine.input(), static_cast<float>(std::min(measured, 1.0 / 3.0)));
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
       captured = capture;
     }
     double now = secondsSince(started);
-    stats.add(desktop::Stage::Walker, now - mark);
+    stats.add(desktop::Stage::Camera, now - mark);
     mark = now;
 
     const desktop::DrawList drawList = desktop::buildDrawList(

@@ -19,6 +19,21 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMISSIONS_DESKTOP=ON -DMI
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
+# The bot plays the whole sample campaign from the level data alone (docs/autoplay.md): from
+# the campaign menu through its levels, and on from the main menu through chapters 1 to 3,
+# on a fresh store. The closing table and the run time are printed; a level not completed
+# fails the run, with its timeline.
+autoplay_store="$(mktemp -d)"
+autoplay_start="$(date +%s%N)"
+if ! build/src/app/missions --prefs "$autoplay_store/prefs.sqlite" autoplay --content content \
+    --scene CampaignMenu --nav-cache "" >build/autoplay.txt 2>&1; then
+  cat build/autoplay.txt
+  exit 1
+fi
+sed -n '/^$/,$p' build/autoplay.txt
+echo "autoplay: $(( ($(date +%s%N) - autoplay_start) / 1000000 )) ms of run time"
+rm -rf "$autoplay_store"
+
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMISSIONS_DESKTOP=ON -DMISSIONS_WERROR=ON
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release -j "$jobs" --output-on-failure --timeout 600

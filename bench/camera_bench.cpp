@@ -82,7 +82,7 @@ struct Scene {
     vitals.weaponObj = weapons.ref();
     auto c = std::make_unique<game::CameraControl>();
     c->playerObj = player.ref();
-    c->clipMask = (1 << 0) | (1 << 13);
+    c->clipMask = (1u << 0) | (1u << 13);
     c->thirdPersonActive = true;
     c->offset = {0, 1.2f};
     control = static_cast<game::CameraControl*>(camera.addComponent(std::move(c)));

@@ -167,7 +167,8 @@ class CameraControl final : public platform::Component {
   float stancePos = 0;                 // own: stance offset target
   float stancePosAmt = 0;              // own: the eased stance offset
   bool viewUnderwater = false;         // written by water volumes: the swimming roll
-  int clipMask = 0;  // level data: the layers that block the third-person line of sight
+  // Level data: the layers that block the third-person line of sight (none by default).
+  std::uint32_t clipMask = 0;
 
   static void describe(platform::ClassBuilder<CameraControl>& b);
   // "first person", "third person" or "returning to first person" (the zoom-in after a tap).

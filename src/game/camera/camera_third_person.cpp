@@ -168,8 +168,8 @@ void CameraControl::thirdPersonOrbit(const Clock& c, const CameraParts& p) {
 float CameraControl::AdjustLineOfSight(const Vec3& target, const Vec3& towardCamera) const {
   const platform::PhysicsSystem* physics = engine().system<platform::PhysicsSystem>();
   if (!physics) return 0;
-  const auto hitFound = physics->sphereCast(target, sphereSizeTpCol, towardCamera, zoomDistance,
-                                            static_cast<std::uint32_t>(clipMask));
+  const auto hitFound =
+      physics->sphereCast(target, sphereSizeTpCol, towardCamera, zoomDistance, clipMask);
   if (!hitFound) return 0;
   // The tag of the collider's own object, not of the body it belongs to.
   const platform::Component* collider = hitFound->collider.get();

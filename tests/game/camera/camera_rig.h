@@ -53,7 +53,7 @@ inline platform::ClassRegistry& cameraRegistry() {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kDt = static_cast<float>(kFrame);
 // Layers 0 (level geometry) and 13 (invisible walls), as the sample levels set it.
-constexpr int kClipMask = (1 << 0) | (1 << 13);
+constexpr std::uint32_t kClipMask = (1u << 0) | (1u << 13);
 constexpr int kPlayerLayer = 11;
 
 struct RigOptions {

@@ -12,6 +12,16 @@ using namespace camera_testing;
 
 class CameraSetUp : public CameraRig {};
 
+// A level of one main camera whose controller carries FIELDS (the inside of its "fields").
+std::unique_ptr<platform::level::SceneDocument> parseCamera(const std::string& fields,
+                                                            platform::level::LevelError* error) {
+  return platform::level::SceneDocument::parse(
+      R"({"objects": [{"name": "Main Camera", "components": [{"class": "CameraControl",
+         "fields": {)" +
+          fields + "}}]}]}",
+      "camera.json", {}, cameraRegistry(), error);
+}
+
 TEST_F(CameraSetUp, FindsTheRolesAndTakesTheWeaponObjectTheVitalsName) {
   GameObject& elsewhere = engine->createObject("Elsewhere");
   build([&](CameraControl& c) {
@@ -68,11 +78,7 @@ TEST_F(CameraSetUp, WithoutAPartTheFrameStepDoesNothing) {
 // keeping its default, any other key refused with the place it is at.
 TEST_F(CameraSetUp, TheShoulderOffsetIsWrittenAsAnXYRecord) {
   const auto parse = [](const std::string& offset, platform::level::LevelError* error) {
-    return platform::level::SceneDocument::parse(
-        R"({"objects": [{"name": "Main Camera", "components": [{"class": "CameraControl",
-           "fields": {"offset": )" +
-            offset + "}}]}]}",
-        "camera.json", {}, cameraRegistry(), error);
+    return parseCamera(R"("offset": )" + offset, error);
   };
   struct Case {
     const char* json;
@@ -95,6 +101,30 @@ TEST_F(CameraSetUp, TheShoulderOffsetIsWrittenAsAnXYRecord) {
   platform::level::LevelError error;
   EXPECT_FALSE(parse(R"({"x": 1, "z": 2})", &error));
   EXPECT_NE(error.toString().find("offset/z"), std::string::npos) << error.toString();
+}
+
+// The clip mask is a layer mask like the kit's: every one of the 32 layers can be in it, the
+// sample levels' 8193 is layers 0 and 13, and a level that names none leaves it empty, so
+// that nothing pulls the camera in.
+TEST_F(CameraSetUp, TheClipMaskHoldsAnyOfTheThirtyTwoLayers) {
+  struct Case {
+    const char* fields;
+    std::uint32_t want;
+  };
+  for (const Case& c : {Case{R"("clipMask": 8193)", (1u << 0) | (1u << 13)},
+                        Case{R"("clipMask": 4294967295)", 0xFFFFFFFFu},
+                        Case{R"("clipMask": 2147483648)", 1u << 31}, Case{R"("minZoom": 2)", 0u}}) {
+    SCOPED_TRACE(c.fields);
+    platform::level::LevelError error;
+    const auto doc = parseCamera(c.fields, &error);
+    ASSERT_TRUE(doc) << error.toString();
+    engine->beginSceneBuild();
+    doc->build(*engine);
+    engine->endSceneBuild();
+    EXPECT_EQ(engine->find("Main Camera")->getComponent<CameraControl>()->clipMask, c.want);
+    engine->destroy(*engine->find("Main Camera"));
+    frame();
+  }
 }
 
 }  // namespace

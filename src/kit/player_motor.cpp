@@ -289,7 +289,9 @@ void PlayerMotor::update() {
   bool jump = in && in->jumpPress;
   readStanceInput(jump);
   sprintActive = in && in->sprintHold && stance == Stance::Stand && inputY > kSprintInput;
-  if (LookController* l = look.get(); l && !l->idleRotate)
+  // The camera leaves the idle flag set when it returns to first person from an idle orbit:
+  // it holds the body only while the view is in third person.
+  if (LookController* l = look.get(); l && !(l->thirdPerson && l->idleRotate))
     self.setRotation(platform::Quat::euler(0, l->yaw, 0));
 
   // ---- velocity ----

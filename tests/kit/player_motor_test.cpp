@@ -430,4 +430,31 @@ TEST_F(Motor, TheBodyFacesTheView) {
   EXPECT_NEAR(feet().z, 0, kPlace);
 }
 
+// The body keeps its heading only while the third-person camera orbits on its own; an idle
+// flag left over from such an orbit does not hold it once the view is back in first person.
+struct ViewState {
+  const char* name;
+  bool thirdPerson, idleRotate, turns;
+};
+void PrintTo(const ViewState& v, std::ostream* os) { *os << v.name; }
+
+class BodyHeading : public Motor, public ::testing::WithParamInterface<ViewState> {};
+
+TEST_P(BodyHeading, FollowsTheViewUnlessTheCameraOrbitsAlone) {
+  const ViewState& v = GetParam();
+  start("");
+  look().thirdPerson = v.thirdPerson;
+  look().idleRotate = v.idleRotate;
+  look().yaw = 90;
+  frames(1);
+  EXPECT_NEAR(player().forward().x, v.turns ? 1 : 0, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BodyHeading,
+                         ::testing::Values(ViewState{"FirstPerson", false, false, true},
+                                           ViewState{"ThirdPersonRigOrbit", true, false, true},
+                                           ViewState{"ThirdPersonIdleOrbit", true, true, false},
+                                           ViewState{"BackInFirstPerson", false, true, true}),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace

@@ -40,6 +40,7 @@ flow_next_mm1 flow_next_mm1
 flow_next_mm2 flow_next_mm2
 flow_failed flow_failed
 kit kit
+camera camera
 npc_guard_post npc_guard_post
 npc_patrols npc_patrols
 npc_hunters npc_hunters

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "desktop/camera_choice.h"
+#include "kit/body_model.h"
 #include "kit/character_health.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
@@ -378,11 +379,14 @@ void addObject(DrawList& out, const GameObject& o, Role role, const platform::En
         addBody(out, body, o, shadeFor(o, npcColor(animState(o))));
         return;
       }
-      // In first person the eye is inside the body and would see it from within.
+      // The kit's body model knows whether the view shows the body (third person); a
+      // leaning first-person eye is outside the capsule but must not see it. Either way an
+      // eye inside the body would see it from within.
       const Vec3 reach = body.axis * body.halfLength;
       const bool inside = distanceToSegment(options.eye, body.centre - reach, body.centre + reach) <
                           body.radius + 0.15f;
-      if (!inside) addBody(out, body, o, kPlayerColor);
+      const kit::BodyModel* model = o.getComponentInChildren<kit::BodyModel>();
+      if (!inside && (!model || model->visible)) addBody(out, body, o, kPlayerColor);
       return;
     }
   }

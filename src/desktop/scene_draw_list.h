@@ -7,7 +7,7 @@
 //   - triggers only with the debug shapes on, as see-through volumes, and then also the
 //     lines and spheres of DebugDraw;
 //   - the player's body with its facing (a visor and an arrow on the ground), unless the eye
-//     is inside it (first person);
+//     is inside it or the player's BodyModel (the kit's third-person body) is hidden;
 //   - NPCs (objects with a navigation agent, an "AI" or a "CharacterHealth"): a body with its
 //     facing, coloured by the integer parameter "AnimState" of their animation state
 //     machine when they have one (0 standing, 1 walking, 2 running, 3 attacking);

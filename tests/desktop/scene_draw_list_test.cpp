@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "kit/body_model.h"
 #include "kit/character_health.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
@@ -200,6 +201,29 @@ TEST_F(DrawFixture, ThePlayersBodyShowsOnlyWhenTheEyeIsOutsideIt) {
   };
   EXPECT_EQ(bodyParts({0, 1.7f, 0}), 0u) << "first person: the eyes are inside";
   EXPECT_EQ(bodyParts({0, 2.3f, -3}), 1u) << "third person: behind and above";
+}
+
+// With the kit's body model the body shows only while the model is visible (third person):
+// a first-person eye leaning 0.6 m aside is outside the capsule and still sees no body.
+TEST_F(DrawFixture, ThePlayersBodyModelSaysWhenTheBodyIsInView) {
+  GameObject& player = object("Player", {0, 0, 0});
+  player.setTag("Player");
+  player.addComponent<platform::CharacterController>()->center = {0, 1, 0};
+  GameObject& body = engine.createObject("Body", &player);
+  auto* model = body.addComponent<kit::BodyModel>();
+  struct Case {
+    const char* what;
+    bool visible;
+    Vec3 eye;
+    std::size_t parts;
+  };
+  for (const Case& c : {Case{"first person, leaning", false, {0.6f, 1.6f, 0}, 0},
+                        Case{"third person", true, {0, 1.2f, -6.5f}, 1},
+                        Case{"third person, the eye still inside", true, {0, 1.6f, -0.2f}, 0}}) {
+    SCOPED_TRACE(c.what);
+    model->visible = c.visible;
+    EXPECT_EQ(ofShape(draw(false, c.eye).solid, Shape::Cylinder).size(), c.parts);
+  }
 }
 
 TEST_F(DrawFixture, APickupZoneShowsItsItemAtTheBottomWithAMarkerAbove) {

@@ -3,8 +3,9 @@
 # frame clock, each road from a fresh preference store, printing the timelines: the
 # retained-UI road (main menu, consent, level selection, chapters 1 to 3), its failure path
 # (a defend zone lost, the mission-failed screen, a replay), and the immediate-mode campaign
-# menu road, the shooter kit's course (walk, climb, fall, slide, crouch, shoot, leave) and the
-# camera level (third person through a doorway, a landing, a pause, back to first person).
+# menu road, the shooter kit's course (walk, climb, fall, slide, crouch, shoot, leave), the
+# camera level (third person through a doorway, a landing, a pause, back to first person)
+# and the NPC kill mission (two enemies that fire back, shot down, the way out opens).
 # Arguments, when given, go to `missions` instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ if [ $# -gt 0 ]; then
   exec build/src/app/missions --prefs "$(mktemp -d)/prefs.sqlite" "$@"
 fi
 for road in "level0 campaign_road" "level0 campaign_road_failure" "CampaignMenu campaign_gui_road" \
-  "kit kit" "camera camera"; do
+  "kit kit" "camera camera" "npc_kill npc_kill"; do
   read -r scene script <<<"$road"
   echo "== $script: from $scene, fresh store =="
   build/src/app/missions --prefs "$(mktemp -d)/prefs.sqlite" run --content content \

@@ -45,6 +45,7 @@ npc_guard_post npc_guard_post
 npc_patrols npc_patrols
 npc_hunters npc_hunters
 npc_factions npc_factions
+npc_kill npc_kill
 "
 status=0
 while read -r scene script; do

@@ -1,5 +1,6 @@
 // The shipped NPC levels, played headless by their scripts (the scripts hold the
-// expectations): a guard post, patrols, hunters from a spawn source, two factions fighting.
+// expectations): a guard post, patrols, hunters from a spawn source, two factions fighting,
+// and a kill mission won with the player's pistol.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ TEST_P(NpcContent, TheScriptedRunPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NpcContent,
                          ::testing::Values(NpcLevel{"npc_guard_post"}, NpcLevel{"npc_patrols"},
-                                           NpcLevel{"npc_hunters"}, NpcLevel{"npc_factions"}),
+                                           NpcLevel{"npc_hunters"}, NpcLevel{"npc_factions"},
+                                           NpcLevel{"npc_kill"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

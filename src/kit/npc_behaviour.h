@@ -7,12 +7,18 @@
 // - NpcDirectory lists the NPCs, reads their factions and positions for the closest-target
 //   query and hands the caller its choice through aimAt(); its move order sends followers on
 //   with GoToPosition().
+// - PlayerVitals' use action runs the registered operation "OnUse", with which the NPC
+//   answers the player's follow/stay command.
+// - NpcMoveTrigger makes its NPC a guide, sends it on with GoToPosition() while the player
+//   stands in the trigger, and marks it as sent on (followed) until it has arrived.
 // - NpcSpawnSource marks a fresh copy as spawned (and as a hunter) before the copy is first
 //   enabled, starts its SpawnNPC routine and sends it on with GoToPosition().
 // - NpcWeapon aims at the NPC's current target from its eye point.
 // - The NPC side of CharacterHealth (this class's DamageListener part, npc_damage.cpp): who
 //   hurt the NPC becomes its target and the time is noted; a blow from behind does more
 //   damage; death stops the behaviour and removes or recycles the body.
+
+#include <string>
 
 #include "kit/character_health.h"
 #include "platform/core/component.h"
@@ -48,6 +54,8 @@ struct NpcProfile {
   bool leadsPlayer = false;
   bool orderedMove = false;
   bool hasMoveToLine = false;
+  bool followed = false;      // a move trigger has sent it on
+  float arrivalDistance = 0;  // how close to its post the NPC stops
   // The player as this NPC knows it, and whom it aims at now.
   platform::ObjectRef player;
   platform::Ref<PlayerMotor> playerMotor;
@@ -92,6 +100,13 @@ class NpcBehaviour : public platform::Component, public DamageListener {
   virtual void stopFollowing() = 0;
   // Speaks one of the NPC's move-to lines (it has one: profile().hasMoveToLine).
   virtual void sayMoveToLine() = 0;
+
+  // ---- move triggers ----
+  // The NPC becomes a guide: the move order passes it over and the player cannot command it.
+  virtual void becomeGuide() = 0;
+  virtual void setFollowed(bool followed) = 0;
+  // Speaks `clip` through the NPC's voice, at the volume the voice has.
+  virtual void sayLine(const std::string& clip) = 0;
 
   // ---- the NPC side of its CharacterHealth ----
   float damageFactor(const DamageInfo& blow) const final;

@@ -5,7 +5,7 @@
 
 namespace kit {
 
-// "NpcDirectory", "NpcSpawnSource", "NpcWeapon", "WaypointRoute".
+// "NpcDirectory", "NpcMoveTrigger", "NpcSpawnSource", "NpcWeapon", "WaypointRoute".
 void registerNpcKitClasses(platform::ClassRegistry& registry);
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include "kit/input_state.h"
 #include "kit/kit_support.h"
+#include "kit/npc_directory.h"
 #include "kit/player_arsenal.h"
 #include "kit/player_motor.h"
 #include "kit/weapon_state.h"
@@ -61,6 +62,7 @@ void PlayerVitals::describe(platform::ClassBuilder<PlayerVitals>& b) {
       .state("orderTime", &PlayerVitals::orderTime)
       .state("lastUsed", &PlayerVitals::lastUsed)
       .op("Use", &PlayerVitals::use)
+      .op("Order", &PlayerVitals::order)
       .checkLinks([](const PlayerVitals& v) {
         std::vector<std::string> found;
         if (const platform::GameObject* w = v.weaponObj.get();
@@ -144,6 +146,7 @@ void PlayerVitals::order() {
   const auto hit = physics->raycast(from, dir, orderDistance, {useMask, true, object()});
   orderPosition = hit ? hit->point : from + dir * orderDistance;
   orderTime = gameTime(*this);
+  if (NpcDirectory* directory = findNpcDirectory(engine())) directory->MoveFollowers(orderPosition);
 }
 
 bool PlayerVitals::died(const DamageInfo&) {

@@ -5,14 +5,15 @@
 //
 // Use: when "Use" goes down, a ray from the view (the main camera) of `useDistance` finds
 // what the player looks at; every component of that object (or of its body object) with a
-// registered operation "OnUse" runs it. NPCs answer it with the follow/stay command.
+// registered operation "OnUse" runs it. NPCs answer it with the follow/stay command (an ally
+// that the player may command).
 //
 // Use goes to the first thing the ray meets that is not a trigger volume without a use of its
 // own, and never to the player's own colliders.
 //
 // Orders: when "Order" goes down, the point the view aims at (within `orderDistance`) is
-// recorded in `orderPosition` with the time in `orderTime`; the NPC directory sends the
-// followers there.
+// recorded in `orderPosition` with the time in `orderTime`, and the NPC directory of the
+// scene sends the followers there (its move order).
 //
 // Death: when the player's health runs out the player stops moving and shooting (the input
 // state is switched off), the `deathScreen` object (the level's mission-failed screen) is
@@ -63,11 +64,12 @@ class PlayerVitals final : public platform::Component, public DamageListener {
   bool died(const DamageInfo& blow) override;
   // The use action, as "Use" going down runs it.
   void use();
+  // The order, as "Order" going down gives it.
+  void order();
 
  private:
   // Where the player's view is, and the way it looks: the main camera, else the eyes.
   bool viewRay(platform::Vec3& from, platform::Vec3& dir) const;
-  void order();
   bool saidNoHealth_ = false;
 };
 

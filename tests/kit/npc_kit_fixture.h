@@ -38,6 +38,11 @@ class StandInNpc final : public kit::NpcBehaviour {
   int spawnRoutines = 0;
   std::vector<std::pair<Vec3, bool>> orders;
   int moveLines = 0;
+  std::vector<std::string> lines;
+  // What the kit asked of this NPC, in order ("SpawnNPC", "GoToPosition", ...); a test that
+  // compares several NPCs points them at one journal, whose entries begin with the NPC's name.
+  std::vector<std::string> calls;
+  std::vector<std::string>* journal = nullptr;
 
   static void describe(platform::ClassBuilder<StandInNpc>& b) {
     b.field("faction", &StandInNpc::faction_);
@@ -64,6 +69,7 @@ class StandInNpc final : public kit::NpcBehaviour {
   }
   platform::Routine SpawnNPC() override {
     ++spawnRoutines;
+    note("SpawnNPC");
     co_await platform::nextFrame();
   }
   // A behaviour that runs every frame, as the game's routines do.
@@ -74,11 +80,36 @@ class StandInNpc final : public kit::NpcBehaviour {
       co_await platform::nextFrame();
     }
   }
-  void GoToPosition(Vec3 p, bool run) override { orders.emplace_back(p, run); }
-  void stopFollowing() override { me.followsPlayer = false; }
-  void sayMoveToLine() override { ++moveLines; }
+  void GoToPosition(Vec3 p, bool run) override {
+    orders.emplace_back(p, run);
+    note("GoToPosition");
+  }
+  void stopFollowing() override {
+    me.followsPlayer = false;
+    note("stopFollowing");
+  }
+  void sayMoveToLine() override {
+    ++moveLines;
+    note("sayMoveToLine");
+  }
+  void becomeGuide() override {
+    me.leadsPlayer = true;
+    note("becomeGuide");
+  }
+  void setFollowed(bool f) override {
+    me.followed = f;
+    note(f ? "followed" : "not followed");
+  }
+  void sayLine(const std::string& clip) override {
+    lines.push_back(clip);
+    note("sayLine");
+  }
 
  private:
+  void note(const std::string& what) {
+    calls.push_back(what);
+    if (journal) journal->push_back(gameObject().name() + " " + what);
+  }
   int faction_ = 2;
 };
 

@@ -21,7 +21,8 @@
 //
 // Code by concern: ai_setup.cpp (enabling, starting, spawning, the kit's view of the NPC),
 // ai_senses.cpp (sight, hearing, leaning, search), ai_watch_patrol.cpp, ai_movement.cpp,
-// ai_attack.cpp, ai_debug_draw.cpp; shared helpers in ai_internal.h.
+// ai_commands.cpp (the player's commands, orders, the voice lines they speak), ai_attack.cpp,
+// ai_debug_draw.cpp; shared helpers in ai_internal.h.
 //
 // Every field of the data model follows, in declaration order. Fields marked "internal" are
 // the component's own state (scripts read it, level files do not set it); the rest are level
@@ -221,6 +222,11 @@ class AI final : public kit::NpcBehaviour {
   void InitializeAnim();
   void ChangeFaction(int factionChange);
   void GoToPosition(platform::Vec3 position, bool runToPos) override;
+  // The player's use: the follow/stay toggle (at most one per 0.5 s), then the count of quick
+  // uses toward the hidden joke. Only for an ally (faction 1) with followOnUse.
+  void CommandNPC();
+  // The use action's entry ("OnUse"): the command, when the NPC is one the player may command.
+  void OnUse();
   void CanSeeTarget();
   void SearchTarget(platform::Vec3 position);
   void TravelToPoint(platform::Vec3 position);
@@ -246,6 +252,9 @@ class AI final : public kit::NpcBehaviour {
   void markSpawned(platform::Ref<kit::NpcSpawnSource> source, bool hunter) override;
   void stopFollowing() override { followPlayer = false; }
   void sayMoveToLine() override;
+  void becomeGuide() override;
+  void setFollowed(bool value) override { followed = value; }
+  void sayLine(const std::string& clip) override;
 
  private:
   // Shared steps of the routines (ai_watch_patrol.cpp, ai_movement.cpp).
@@ -261,8 +270,10 @@ class AI final : public kit::NpcBehaviour {
   void startBackgroundRoutines();
   // The voice (ai_attack.cpp): a random clip of `clips` at `volume`.
   void speak(const std::vector<std::string>& clips, float volume);
-  // One line, the volume left as it is.
-  void sayLine(const std::string& clip);
+  // The joke's last line still sounds: the command's lines keep quiet meanwhile.
+  bool jokeIsPlaying() const;
+  // Seconds the clip lasts (0 when the scene does not know it).
+  float clipLength(const std::string& clip) const;
   // Sight (ai_senses.cpp): whether a shot of the player's is heard from that far.
   bool hearsPlayerShot(float distanceToPlayer);
   void drawGizmos();

@@ -28,9 +28,6 @@ constexpr float kRecoverySpread = 0.75f;
 // Turning toward the target while attacking.
 constexpr float kAttackTurnSpeed = 20.0f;
 constexpr float kAttackTurnTime = 2.0f;
-// Pitch of the voice, drawn per line.
-constexpr float kVoicePitchLow = 0.94f;
-constexpr float kVoicePitchHigh = 1.0f;
 constexpr const char* kAttackTrigger = "Attack";
 
 std::string nameOf(const platform::ObjectRef& o) {
@@ -230,22 +227,11 @@ void AI::speak(const std::vector<std::string>& clips, float volume) {
   if (!voice || clips.empty()) return;
   platform::Random& random = engine().random();
   voice->volume = volume;
-  voice->pitch = random.range(kVoicePitchLow, kVoicePitchHigh);
+  voice->pitch = random.range(ai::kVoicePitchLow, ai::kVoicePitchHigh);
   voice->spatialBlend = 1;
   voice->clip = clips[static_cast<std::size_t>(random.range(0, static_cast<int>(clips.size())))];
   voice->play();
   lastTauntTime = now();
 }
-
-void AI::sayLine(const std::string& clip) {
-  platform::AudioSource* voice = vocalFx.get();
-  if (!voice) return;
-  voice->pitch = engine().random().range(kVoicePitchLow, kVoicePitchHigh);
-  voice->spatialBlend = 1;
-  voice->clip = clip;
-  voice->play();
-}
-
-void AI::sayMoveToLine() { sayLine(engine().random().value() > 0.5f ? moveToFx1 : moveToFx2); }
 
 }  // namespace game

@@ -31,6 +31,10 @@ inline bool earlier(float a, float b) { return a < b - kSameMoment; }
 // a <= b, a tie included.
 inline bool notLater(float a, float b) { return a <= b + kSameMoment; }
 
+// The pitch of the NPC's voice, drawn anew for every line.
+inline constexpr float kVoicePitchLow = 0.94f;
+inline constexpr float kVoicePitchHigh = 1.0f;
+
 // What the sight test's scan of the ray's hits found.
 enum class SightScan { Visible, Blocked };
 

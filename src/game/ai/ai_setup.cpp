@@ -15,7 +15,6 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -186,6 +185,8 @@ void AI::describe(platform::ClassBuilder<AI>& b) {
       .op("SpawnNPC", &AI::startSpawn)
       .op("ChangeFaction", &AI::ChangeFaction)
       .op("GoToPosition", &AI::GoToPosition)
+      .op("CommandNPC", &AI::CommandNPC)
+      .op("OnUse", &AI::OnUse)
       .op("RotateTowards", &AI::startRotateTowards);
 }
 
@@ -225,11 +226,7 @@ void AI::onEnable() {
   startPosition = self.position();
   timeout = 0;
   attackedTime = -16;
-  if (!jokeFx.empty()) {
-    const auto* audio = engine().system<platform::AudioSystem>();
-    const auto length = audio ? audio->clipLength(jokeFx) : std::nullopt;
-    jokePlaying = -2 * length.value_or(0.0f);
-  }
+  if (!jokeFx.empty()) jokePlaying = -2 * clipLength(jokeFx);
   collisionState = false;
   footstepsFx =
       refTo(static_cast<platform::AudioSource*>(self.addComponent(npcSource(footStepVol))));
@@ -357,12 +354,6 @@ void AI::ChangeFaction(int factionChange) {
   factionNum = factionChange;
 }
 
-void AI::GoToPosition(platform::Vec3 position, bool runToPos) {
-  startPosition = position;
-  orderedMove = runToPos;
-  cancelRotate = true;
-}
-
 // ---- the kit's view --------------------------------------------------------------------
 
 kit::NpcProfile AI::profile() const {
@@ -379,6 +370,8 @@ kit::NpcProfile AI::profile() const {
   p.leadsPlayer = leadPlayer;
   p.orderedMove = orderedMove;
   p.hasMoveToLine = !moveToFx1.empty() || !moveToFx2.empty();
+  p.followed = followed;
+  p.arrivalDistance = pickNextDestDist;
   p.player = playerTransform;
   p.playerMotor = playerMotor;
   p.target = target;

@@ -4,8 +4,10 @@
 # retained-UI road (main menu, consent, level selection, chapters 1 to 3), its failure path
 # (a defend zone lost, the mission-failed screen, a replay), and the immediate-mode campaign
 # menu road, the shooter kit's course (walk, climb, fall, slide, crouch, shoot, leave), the
-# camera level (third person through a doorway, a landing, a pause, back to first person)
-# and the NPC kill mission (two enemies that fire back, shot down, the way out opens).
+# camera level (third person through a doorway, a landing, a pause, back to first person),
+# the NPC kill mission (two enemies that fire back, shot down, the way out opens) and the
+# allies on command (an ally follows through a door, stays, is ordered to a spot; a guide is
+# led on by two move triggers).
 # Arguments, when given, go to `missions` instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +20,7 @@ if [ $# -gt 0 ]; then
   exec build/src/app/missions --prefs "$(mktemp -d)/prefs.sqlite" "$@"
 fi
 for road in "level0 campaign_road" "level0 campaign_road_failure" "CampaignMenu campaign_gui_road" \
-  "kit kit" "camera camera" "npc_kill npc_kill"; do
+  "kit kit" "camera camera" "npc_kill npc_kill" "npc_allies npc_allies"; do
   read -r scene script <<<"$road"
   echo "== $script: from $scene, fresh store =="
   build/src/app/missions --prefs "$(mktemp -d)/prefs.sqlite" run --content content \

@@ -46,6 +46,8 @@ npc_patrols npc_patrols
 npc_hunters npc_hunters
 npc_factions npc_factions
 npc_kill npc_kill
+npc_allies npc_allies
+npc_allies npc_allies_joke
 "
 status=0
 while read -r scene script; do

@@ -176,4 +176,25 @@ TEST_F(NpcKitScene, TheMoveOrderSendsFollowersOnAndOnlyTheFirstWithALineSpeaks) 
   }
 }
 
+TEST_F(NpcKitScene, TheMoveOrderGoesDownTheListInTheOrderTheNpcsRegistered) {
+  GameObject& manager = engine->createObject(kit::kNpcManagerName);
+  auto& directory = add<kit::NpcDirectory>(manager);
+  std::vector<std::string> journal;
+  // Made A, B, C but registered C, A, B; every one follows and has a line.
+  std::vector<StandInNpc*> made;
+  for (const char* name : {"A", "B", "C"}) {
+    StandInNpc& n = makeNpc(name, 1, {});
+    n.me.followsPlayer = true;
+    n.me.hasMoveToLine = true;
+    n.journal = &journal;
+    made.push_back(&n);
+  }
+  for (StandInNpc* n : {made[2], made[0], made[1]}) directory.add(*n);
+  directory.MoveFollowers({1, 0, 1});
+  const std::vector<std::string> expected{"C GoToPosition", "C stopFollowing", "C sayMoveToLine",
+                                          "A GoToPosition", "A stopFollowing", "B GoToPosition",
+                                          "B stopFollowing"};
+  EXPECT_EQ(journal, expected);
+}
+
 }  // namespace

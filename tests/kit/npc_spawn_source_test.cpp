@@ -106,6 +106,31 @@ TEST_F(SpawnSource, HuntersAreSentToThePlayer) {
   EXPECT_TRUE(npc->orders[0].second);
 }
 
+TEST_F(SpawnSource, EachNewNpcIsStartedThenSentOn) {
+  GameObject& routeObject = engine->createObject("Route");
+  engine->createObject("Waypoint", &routeObject).setPosition({1, 0, 2});
+  auto& route = add<kit::WaypointRoute>(routeObject);
+  makePlayer({-8, 0, 3});
+  struct Case {
+    bool hunters;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.hunters);
+    auto& s = source([&](kit::NpcSpawnSource& src) {
+      src.hunters = c.hunters;
+      src.route = route.refAs<kit::WaypointRoute>();
+    });
+    frames(2);
+    StandInNpc* npc = s.lastSpawned.get() ? s.lastSpawned->getComponent<StandInNpc>() : nullptr;
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->calls, (std::vector<std::string>{"SpawnNPC", "GoToPosition"}));
+    EXPECT_TRUE(npc->orders.at(0).second) << "a running order";
+    engine->destroy(s.gameObject());
+    engine->destroy(npc->gameObject());
+    frames(1);
+  }
+}
+
 TEST_F(SpawnSource, ATemplateWithoutAnNpcMakesNothing) {
   GameObject& crate = engine->createTemplate("Crate");
   auto& s = source([](kit::NpcSpawnSource&) {});

@@ -14,13 +14,12 @@
 namespace game {
 
 using ai::earlier;
+using ai::kPass;
+using ai::kSearchFor;
 
 namespace {
-constexpr float kPass = 0.3f;
 // Right after a level loads an engagement waits this long before it acts.
 constexpr double kSettleAfterLoad = 1.0;
-// A target seen keeps the NPC searching this long after it was last seen.
-constexpr float kSearchFor = 6.0f;
 // The attack animation and recovery last this long after the shot.
 constexpr float kAttackLasts = 2.0f;
 // The spread of the recovery after a shot, on top of shotDuration.

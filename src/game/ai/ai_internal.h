@@ -31,6 +31,13 @@ inline bool earlier(float a, float b) { return a < b - kSameMoment; }
 // a <= b, a tie included.
 inline bool notLater(float a, float b) { return a <= b + kSameMoment; }
 
+// Seconds between two passes of a behaviour.
+inline constexpr float kPass = 0.3f;
+// A heard shot or a seen target keeps the NPC searching this long.
+inline constexpr float kSearchFor = 6.0f;
+// After an attack on it the NPC is alert (sees, hears and searches farther) this long.
+inline constexpr float kAlertFor = 6.0f;
+
 // The pitch of the NPC's voice, drawn anew for every line.
 inline constexpr float kVoicePitchLow = 0.94f;
 inline constexpr float kVoicePitchHigh = 1.0f;

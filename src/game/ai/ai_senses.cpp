@@ -15,6 +15,8 @@
 namespace game {
 
 using ai::earlier;
+using ai::kAlertFor;
+using ai::kSearchFor;
 
 namespace {
 
@@ -22,14 +24,10 @@ namespace {
 // something (the clatter covers it).
 constexpr float kShotHeardFor = 2.0f;
 constexpr float kDropMasksShotFor = 2.5f;
-// A heard shot or a seen target keeps the NPC searching this long.
-constexpr float kSearchFor = 6.0f;
 // A player leaning more than this (either way), and farther than kLeanNear, is targeted at his
 // lean point when the NPC is alert.
 constexpr float kLeanThreshold = 0.1f;
 constexpr float kLeanNear = 2.0f;
-// After an attack on it the NPC is alert this long.
-constexpr float kAlertFor = 6.0f;
 
 }  // namespace
 

@@ -14,13 +14,12 @@
 namespace game {
 
 using ai::earlier;
+using ai::kAlertFor;
+using ai::kPass;
 
 namespace {
-// Seconds between two passes of a behaviour.
-constexpr float kPass = 0.3f;
 // After an attack on it the NPC sees and searches this much farther, for kAlertFor seconds.
 constexpr float kAlertRangeFactor = 6.0f;
-constexpr float kAlertFor = 6.0f;
 // A follower that had to run keeps running at least this long.
 constexpr float kFollowerRunsFor = 2.0f;
 }  // namespace

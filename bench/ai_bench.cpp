@@ -31,6 +31,7 @@
 #include "kit/npc_weapon.h"
 #include "kit/player_motor.h"
 #include "kit/waypoint_route.h"
+#include "npc_body.h"
 #include "platform/animation/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -137,22 +138,9 @@ class Level {
   void npc(const std::string& name, Vec3 at, int faction, kit::WaypointRoute* route) {
     GameObject& o = engine_.createObject(name);
     o.setPosition(at);
-    o.setLayer(10);
-    o.setTag("Flesh");
     if (faction == 3) o.setEulerAngles({0, -90, 0});  // facing its partner
     if (faction == 2) o.setEulerAngles({0, 90, 0});
-    add<platform::NavMeshAgent>(o, [](platform::NavMeshAgent& a) { a.setRadius(0.4f); });
-    add<platform::Rigidbody>(o);  // a moving body, not scenery for the navigation mesh
-    add<platform::CapsuleCollider>(o, [](platform::CapsuleCollider& c) {
-      c.center = {0, 1, 0};
-      c.radius = 0.4f;
-    });
-    add<platform::Animator>(o, [](platform::Animator& a) {
-      a.parameters = {{"AnimState", platform::AnimatorParameterType::Int, 0},
-                      {"Attack", platform::AnimatorParameterType::Trigger, 0}};
-      a.states = {{"Idle", "", 1, 1, true, {}}};
-      a.defaultState = "Idle";
-    });
+    npc_body::addTo(o);
     add<kit::NpcWeapon>(o, [](kit::NpcWeapon& w) { w.damage = 1; });
     add<kit::CharacterHealth>(o, [](kit::CharacterHealth& h) { h.health = 1e9f; });
     add<game::AI>(o, [&](game::AI& a) {

@@ -23,6 +23,7 @@
 #include "kit/player_motor.h"
 #include "kit/waypoint_route.h"
 #include "kit/weapon_state.h"
+#include "npc_body.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
@@ -116,20 +117,7 @@ class NpcWorld : public ::testing::Test {
   AI& makeNpc(const std::string& name, Vec3 at, const std::function<void(AI&)>& set = {}) {
     GameObject& o = engine->createObject(name);
     o.setPosition(at);
-    o.setLayer(10);
-    o.setTag("Flesh");
-    add<platform::NavMeshAgent>(o, [](platform::NavMeshAgent& a) { a.setRadius(0.4f); });
-    add<platform::Rigidbody>(o);  // a moving body, not scenery for the navigation mesh
-    add<platform::CapsuleCollider>(o, [](platform::CapsuleCollider& c) {
-      c.center = {0, 1, 0};
-      c.radius = 0.4f;
-    });
-    add<platform::Animator>(o, [](platform::Animator& a) {
-      a.parameters = {{"AnimState", platform::AnimatorParameterType::Int, 0},
-                      {"Attack", platform::AnimatorParameterType::Trigger, 0}};
-      a.states = {{"Idle", "", 1, 1, true, {}}};
-      a.defaultState = "Idle";
-    });
+    npc_body::addTo(o);
     add<kit::NpcWeapon>(o, [](kit::NpcWeapon& w) { w.spread = 0; });
     add<kit::CharacterHealth>(o);
     return add<AI>(o, set);

@@ -228,12 +228,14 @@ class RealLevelFolder {
       : root_(fs::temp_directory_path() / ("missions-real-level-" + std::to_string(getpid()))) {
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
-    write(root_ / "build.json", "{\"scenes\": [\"real\"]}");
+    write(root_ / "build.json", "{\"scenes\": [\"real\", \"next\"]}");
     write(root_ / "project.json",
           "{\"tags\": [\"Player\", \"Ammo\", \"Food\", \"Gasoline\", \"Briefcase\"]}");
     const std::string scene = buildRealLevel(counts_);
     bytes_ = scene.size();
     write(root_ / "scenes" / "real.json", scene);
+    // The level that follows: almost nothing, so that a change to it costs the unload.
+    write(root_ / "scenes" / "next.json", "{\"objects\": [{\"name\": \"Floor\"}]}");
   }
   ~RealLevelFolder() {
     std::error_code ignored;
@@ -310,5 +312,28 @@ BENCHMARK(BM_LoadRealLevelWarmNavCache)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRealLevelColdNavCache(benchmark::State& state) { loadRealLevel(state, false); }
 BENCHMARK(BM_LoadRealLevelColdNavCache)->Unit(benchmark::kMillisecond);
+
+// Leaving the level for a near-empty one: what a scene change spends taking the level down.
+void BM_SceneChangeFromRealLevel(benchmark::State& state) {
+  const fs::path cache = folder().cache("cache-warm");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = readyEngine(cache);
+    std::string error;
+    if (!engine || !engine->loadSceneNow("real", &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.ResumeTiming();
+    if (!engine->loadSceneNow("next", &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SceneChangeFromRealLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,20 +27,13 @@ int autoplayContent(const AutoplayCommandOptions& o, std::ostream& out, std::ost
 
   while (bot.beforeFrame()) engine.runFrame(1.0 / o.run.fps);
   bot.finish();
-  if (engine.application().quitRequested()) timeline.line("quit");
-  const std::size_t lost = engine.prefs().saveBeforeExit();
-  timeline.line("end of run");
+  run->end();
   engine.observer().sceneLoaded = timelineSceneLoaded;
 
   out << '\n';
   bot::writeReport(out, bot.levels(), engine.time().time, bot.inputsUsed());
   out << bot.endReason() << '\n';
-  if (lost > 0) {
-    err << "missions: " << lost << " preference value" << (lost == 1 ? "" : "s")
-        << " could not be saved to " << o.run.prefs << " and " << (lost == 1 ? "is" : "are")
-        << " lost\n";
-    return 3;
-  }
+  if (!run->savedEverything(err)) return 3;
   return bot.allCompleted() && bot.campaignOver() ? 0 : 1;
 }
 

@@ -48,4 +48,19 @@ bool HeadlessRun::loadFirstScene(std::ostream& err) {
   return true;
 }
 
+void HeadlessRun::end() {
+  if (engine_->application().quitRequested()) timeline_->line("quit");
+  lostPreferences_ = engine_->prefs().saveBeforeExit();
+  timeline_->line("end of run");
+}
+
+bool HeadlessRun::savedEverything(std::ostream& err) const {
+  const std::size_t lost = lostPreferences_;
+  if (lost == 0) return true;
+  err << "missions: " << lost << " preference value" << (lost == 1 ? "" : "s")
+      << " could not be saved to " << options_.prefs << " and " << (lost == 1 ? "is" : "are")
+      << " lost\n";
+  return false;
+}
+
 }  // namespace app

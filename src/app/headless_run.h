@@ -30,6 +30,13 @@ class HeadlessRun {
   // message on `err`.
   bool loadFirstScene(std::ostream& err);
 
+  // Closes the run on the timeline: "quit" when the game asked to, the preference store
+  // written out, then "end of run".
+  void end();
+  // False, with the message on `err`, when the store could not write values at the end and
+  // they are lost: that never passes as a clean end.
+  bool savedEverything(std::ostream& err) const;
+
   platform::Engine& engine() { return *engine_; }
   Timeline& timeline() { return *timeline_; }
   const PlatformSetup& setup() const { return setup_; }
@@ -42,6 +49,7 @@ class HeadlessRun {
   std::unique_ptr<platform::Engine> engine_;
   PlatformSetup setup_;
   std::unique_ptr<Timeline> timeline_;  // writes until the run ends; goes before the engine
+  std::size_t lostPreferences_ = 0;
 };
 
 }  // namespace app

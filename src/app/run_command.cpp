@@ -58,10 +58,7 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (f == total || engine.application().quitRequested()) break;
     engine.runFrame(1.0 / o.fps);
   }
-  if (engine.application().quitRequested()) timeline.line("quit");
-  // A value the store could not write is lost with the run: that never passes as a clean end.
-  const std::size_t lost = engine.prefs().saveBeforeExit();
-  timeline.line("end of run");
+  run->end();
   if (player && player->expectationsLeft() > 0) {
     const std::string why = o.script + ": the run ended before " +
                             std::to_string(player->expectationsLeft()) + " expectation(s)";
@@ -74,13 +71,7 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << "missions: " << player->failure() << '\n';
     return 1;
   }
-  if (lost > 0) {
-    err << "missions: " << lost << " preference value" << (lost == 1 ? "" : "s")
-        << " could not be saved to " << o.prefs << " and " << (lost == 1 ? "is" : "are")
-        << " lost\n";
-    return 3;
-  }
-  return 0;
+  return run->savedEverything(err) ? 0 : 3;
 }
 
 }  // namespace app

@@ -42,10 +42,8 @@ void Pilot::doEnter(const Body& body, double now) {
     return;
   }
   insideSince_ = -1;
-  const Vec3 half = task_.volume.halfSize();
-  const Vec3 goal{task_.volume.center().x, task_.volume.min.y, task_.volume.center().z};
-  const float r = body.radius() * 0.9f;
-  if (!walk(body, goal, {half.x + r, 2.0f, half.z + r}, now, false)) choseAt_ = -1;
+  const Planner::Entry entry = Planner::entryInto(task_.volume, body.radius());
+  if (!walk(body, entry.goal, entry.extents, now, false)) choseAt_ = -1;
 }
 
 void Pilot::doLook(const LevelReading& level, const Body& body, double now) {

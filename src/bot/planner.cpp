@@ -21,12 +21,17 @@ bool Planner::refresh(const platform::NavWalker& walker, std::string* why) {
   return mesh_ != nullptr;
 }
 
-NavPath Planner::pathInto(Vec3 feet, const Volume& volume, float radius) const {
+Planner::Entry Planner::entryInto(const Volume& volume, float radius) {
   // Standing within `radius` of the box (seen from above) overlaps it; the mesh lies at
   // floor level, so the search reaches down from the box as far as a tall capsule would.
   const Vec3 half = volume.halfSize();
-  const Vec3 goal{volume.center().x, volume.min.y, volume.center().z};
-  return pathTo(feet, goal, {half.x + radius * 0.9f, 2.0f, half.z + radius * 0.9f});
+  return {{volume.center().x, volume.min.y, volume.center().z},
+          {half.x + radius * 0.9f, 2.0f, half.z + radius * 0.9f}};
+}
+
+NavPath Planner::pathInto(Vec3 feet, const Volume& volume, float radius) const {
+  const Entry entry = entryInto(volume, radius);
+  return pathTo(feet, entry.goal, entry.extents);
 }
 
 NavPath Planner::pathTo(Vec3 feet, Vec3 point, Vec3 extents) const {

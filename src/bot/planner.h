@@ -29,6 +29,12 @@ class Planner {
   bool ready() const { return mesh_ != nullptr; }
   const platform::nav::NavMesh* mesh() const { return mesh_.get(); }
 
+  // Where a walk into a volume heads for, and the box the mesh is searched in around it: a
+  // capsule of `radius` standing within it (seen from above) overlaps the volume.
+  struct Entry {
+    platform::Vec3 goal, extents;
+  };
+  static Entry entryInto(const Volume& volume, float radius);
   // A path from the player's feet into a volume: to the mesh point nearest its middle that
   // a capsule of `radius` standing there would overlap it from.
   platform::nav::NavPath pathInto(platform::Vec3 feet, const Volume& volume, float radius) const;

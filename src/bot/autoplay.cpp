@@ -140,6 +140,12 @@ bool Autoplay::click(const ScreenButton& button, const Screen& screen) {
   return true;
 }
 
+bool Autoplay::waitedTooLong() {
+  const double now = engine_.time().unscaledTime;
+  if (waitingSince_ < 0) waitingSince_ = now;
+  return now - waitingSince_ > options_.menuSeconds;
+}
+
 bool Autoplay::playMenu() {
   if (engine_.time().frameCount < quietUntilFrame_) return true;
   const Screen screen = readScreen(engine_);
@@ -163,9 +169,7 @@ bool Autoplay::playMenu() {
     case MenuChoice::Kind::Wait:
       break;
   }
-  const double now = engine_.time().unscaledTime;
-  if (waitingSince_ < 0) waitingSince_ = now;
-  if (now - waitingSince_ > options_.menuSeconds) {
+  if (waitedTooLong()) {
     end("stuck on the screen of " + scene_ + ": nothing on it leads on");
     return false;
   }
@@ -207,9 +211,7 @@ bool Autoplay::playLevel() {
       waitingSince_ = -1;
       return true;
     }
-    const double now = engine_.time().unscaledTime;
-    if (waitingSince_ < 0) waitingSince_ = now;
-    if (now - waitingSince_ > options_.menuSeconds) {
+    if (waitedTooLong()) {
       closeLevel(LevelRecord::Result::Stuck,
                  "the game stands still and nothing on the screen leads on");
       end("a level left the bot stuck");

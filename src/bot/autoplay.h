@@ -74,6 +74,9 @@ class Autoplay {
   bool playLevel();
   bool click(const ScreenButton& button, const Screen& screen);
   void end(const std::string& reason);
+  // Counts the run time with nothing to press from the first call after a press; true once
+  // it is past the time allowed on a screen.
+  bool waitedTooLong();
 
   platform::Engine& engine_;
   AutoplayOptions options_;

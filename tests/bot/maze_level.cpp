@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/autoplay_command.h"
 #include "platform/core/random.h"
 #include "rig_json.h"
 
@@ -286,6 +287,16 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
        "children": [{"name": "Lock", "components": [{"class": "Image", "enabled": false, "fields": {"rect": {"x": 540, "y": 300, "w": 200, "h": 60}}}]}]}]}]}
 )";
   return facts;
+}
+
+int autoplayMaze(std::uint64_t seed, const std::filesystem::path& folder, std::ostream& out,
+                 std::ostream& err) {
+  writeMazeContent(seed, folder);
+  app::AutoplayCommandOptions o;
+  o.run.content = folder.string();
+  o.run.scene = kMazeScene;
+  o.run.seed = seed;
+  return app::autoplayContent(o, out, err);
 }
 
 }  // namespace maze

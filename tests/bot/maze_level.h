@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace maze {
@@ -25,5 +26,10 @@ inline constexpr const char* kMazeScene = "maze";
 
 // Writes build.json, project.json and the scenes into `folder` (created when missing).
 MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& folder);
+
+// Writes the maze of `seed` into `folder` and lets the bot play it, with the same seed, from
+// the maze scene: what `missions autoplay` returns, its output on `out` and `err`.
+int autoplayMaze(std::uint64_t seed, const std::filesystem::path& folder, std::ostream& out,
+                 std::ostream& err);
 
 }  // namespace maze

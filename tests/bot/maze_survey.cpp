@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/autoplay_command.h"
 #include "app/platform_setup.h"
 #include "maze_level.h"
 
@@ -29,13 +28,8 @@ int main(int argc, char** argv) {
     const auto folder =
         std::filesystem::temp_directory_path() /
         ("missions-maze-survey-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-    maze::writeMazeContent(seed, folder);
-    app::AutoplayCommandOptions o;
-    o.run.content = folder.string();
-    o.run.scene = maze::kMazeScene;
-    o.run.seed = seed;
     std::ostringstream out, err;
-    const int code = app::autoplayContent(o, out, err);
+    const int code = maze::autoplayMaze(seed, folder, out, err);
     const std::string timeline = out.str();
     const auto row = timeline.find("\nmaze ");
     const std::string line = row == std::string::npos

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/autoplay_command.h"
 #include "app/platform_setup.h"
 #include "app/tool_commands.h"
 #include "maze_level.h"
@@ -46,13 +45,8 @@ TEST(Maze, TheBotCompletesTenFixedSeedsFromTheLevelDataAlone) {
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
     const auto folder = folderFor(seed);
-    maze::writeMazeContent(seed, folder);
-    app::AutoplayCommandOptions o;
-    o.run.content = folder.string();
-    o.run.scene = maze::kMazeScene;
-    o.run.seed = seed;
     std::ostringstream out, err;
-    EXPECT_EQ(app::autoplayContent(o, out, err), 0) << err.str() << out.str();
+    EXPECT_EQ(maze::autoplayMaze(seed, folder, out, err), 0) << err.str() << out.str();
     EXPECT_NE(out.str().find("autoplay: maze completed"), std::string::npos);
     std::filesystem::remove_all(folder);
   }

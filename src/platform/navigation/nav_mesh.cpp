@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/navigation/nav_input_validation.h"
 #include "platform/navigation/nav_mesh_builder.h"
@@ -154,34 +155,9 @@ bool NavMesh::onMesh(Vec3 p, float tolerance) const {
 }
 
 std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
-  const DtVec extents(searchExtents());
-  dtPolyRef startRef = 0;
-  dtPolyRef endRef = 0;
-  DtVec start(Vec3{});
-  DtVec end(Vec3{});
-  std::vector<dtPolyRef> polys(kMaxPathPolys);
-  int polyCount = 0;
-  std::vector<float> corners(static_cast<std::size_t>(kMaxPathCorners) * 3);
-  int cornerCount = 0;
-  {
-    std::lock_guard lock(impl_->queryMutex);
-    dtNavMeshQuery& query = *impl_->query;
-    query.findNearestPoly(DtVec(from), extents, &impl_->filter, &startRef, start);
-    query.findNearestPoly(DtVec(to), extents, &impl_->filter, &endRef, end);
-    if (startRef == 0 || endRef == 0) return {};
-    const dtStatus status = query.findPath(startRef, endRef, start, end, &impl_->filter,
-                                           polys.data(), &polyCount, kMaxPathPolys);
-    if (dtStatusFailed(status) || polyCount == 0 || polys[polyCount - 1] != endRef) return {};
-    if (dtStatusFailed(query.findStraightPath(start, end, polys.data(), polyCount, corners.data(),
-                                              nullptr, nullptr, &cornerCount, kMaxPathCorners,
-                                              0))) {
-      return {};
-    }
-  }
-  std::vector<Vec3> path;
-  path.reserve(static_cast<std::size_t>(cornerCount));
-  for (int i = 0; i < cornerCount; ++i) path.push_back(toVec3(&corners[i * 3]));
-  return path;
+  NavPath path = planPath(from, to, searchExtents());
+  if (path.status != NavPathStatus::Complete) return {};
+  return std::move(path.corners);
 }
 
 NavPath NavMesh::planPath(Vec3 from, Vec3 to, Vec3 goalExtents) const {

@@ -75,6 +75,10 @@ BulletHit exactWhereRound(const btCollisionObject& object, const Segment& seg, b
   return hit;
 }
 
+QueryFilter filterFor(const ShapeFilter& f, bool worldHitsTriggers) {
+  return {f.layerMask, worldHitsTriggers && !f.solidOnly, f.ignoreBody};
+}
+
 RayHit makeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                float distance) {
   const ColliderRecord& c = *colliderOf(object);
@@ -97,9 +101,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDist
   const Vec3 d = normalized(dir);
   const auto seg = clipToWorld(s.broadphase, origin, d, maxDistance, 0);
   if (!seg) return std::nullopt;
-  ClosestRayCallback cb(
-      seg->from, seg->to,
-      {filter.layerMask, s.queriesHitTriggers && !filter.solidOnly, filter.ignoreBody});
+  ClosestRayCallback cb(seg->from, seg->to, filterFor(filter, s.queriesHitTriggers));
   s.world.rayTest(seg->from, seg->to, cb);
   if (!cb.hasHit()) return std::nullopt;
   const BulletHit h =
@@ -162,10 +164,6 @@ namespace {
 btCapsuleShape bulletCapsule(const Capsule& c, float& radius) {
   radius = std::abs(c.radius);
   return btCapsuleShape(radius, std::max(std::abs(c.height) - 2.0f * radius, 0.0f));
-}
-
-QueryFilter filterFor(const ShapeFilter& f, bool worldHitsTriggers) {
-  return {f.layerMask, worldHitsTriggers && !f.solidOnly, f.ignoreBody};
 }
 
 // The closest points of the query shape and one collider, as Bullet's algorithm for the pair

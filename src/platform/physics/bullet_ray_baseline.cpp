@@ -2,36 +2,20 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <vector>
+#include <memory>
 
+#include "platform/physics/bullet_box_world.h"
 #include "platform/physics/bullet_convert.h"
 
 namespace platform::physics {
 
-struct BulletRayBaseline::Impl {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  std::vector<std::unique_ptr<btBoxShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-
-  ~Impl() {
-    for (auto& o : objects) world.removeCollisionObject(o.get());
-  }
-};
+struct BulletRayBaseline::Impl : BulletBoxWorld {};
 
 BulletRayBaseline::BulletRayBaseline() : impl_(std::make_unique<Impl>()) {}
 BulletRayBaseline::~BulletRayBaseline() = default;
 
 void BulletRayBaseline::addBox(const Vec3& center, const Quat& rotation, const Vec3& halfExtents) {
-  auto shape = std::make_unique<btBoxShape>(toBullet(halfExtents));
-  auto object = std::make_unique<btCollisionObject>();
-  object->setCollisionShape(shape.get());
-  object->setWorldTransform(btTransform(toBullet(normalized(rotation)), toBullet(center)));
-  impl_->world.addCollisionObject(object.get());
-  impl_->shapes.push_back(std::move(shape));
-  impl_->objects.push_back(std::move(object));
+  impl_->add(std::make_unique<btBoxShape>(toBullet(halfExtents)), center, rotation);
 }
 
 void BulletRayBaseline::finishLoading() { impl_->broadphase.optimize(); }

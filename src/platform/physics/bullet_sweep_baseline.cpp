@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/bullet_box_world.h"
 #include "platform/physics/bullet_convert.h"
 
 namespace platform::physics {
@@ -43,18 +44,7 @@ class ClosestPoints final : public btManifoldResult {
 
 }  // namespace
 
-struct BulletSweepBaseline::Impl {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  std::vector<std::unique_ptr<btBoxShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-
-  ~Impl() {
-    for (auto& o : objects) world.removeCollisionObject(o.get());
-  }
-};
+struct BulletSweepBaseline::Impl : BulletBoxWorld {};
 
 BulletSweepBaseline::BulletSweepBaseline() : impl_(std::make_unique<Impl>()) {}
 BulletSweepBaseline::~BulletSweepBaseline() = default;
@@ -64,12 +54,7 @@ void BulletSweepBaseline::addBox(const Vec3& center, const Quat& rotation,
   auto shape = std::make_unique<btBoxShape>(toBullet(halfExtents));
   shape->setMargin(
       std::min(0.01f, 0.25f * std::min({halfExtents.x, halfExtents.y, halfExtents.z})));
-  auto object = std::make_unique<btCollisionObject>();
-  object->setCollisionShape(shape.get());
-  object->setWorldTransform(btTransform(toBullet(normalized(rotation)), toBullet(center)));
-  impl_->world.addCollisionObject(object.get());
-  impl_->shapes.push_back(std::move(shape));
-  impl_->objects.push_back(std::move(object));
+  impl_->add(std::move(shape), center, rotation);
 }
 
 void BulletSweepBaseline::finishLoading() { impl_->broadphase.optimize(); }

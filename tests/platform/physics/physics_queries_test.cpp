@@ -17,12 +17,6 @@ constexpr float kTolerance = 1e-3f;
 // Sweeps converge iteratively, so their distances are a little less exact than rays'.
 constexpr float kSweepTolerance = 5e-3f;
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = kTolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 ColliderDesc onLayer(ColliderDesc d, int layer) {
   d.layer = layer;
   return d;
@@ -144,8 +138,8 @@ TEST_P(NearestHit, PicksTheClosestCollider) {
   const ColliderId ids[] = {near, middle, far};
   EXPECT_EQ(hit->collider, ids[c.expected]);
   EXPECT_NEAR(hit->distance, c.distance, kTolerance);
-  expectNear(hit->normal, c.normal);
-  expectNear(hit->point, c.origin + normalized(c.dir) * c.distance);
+  expectNear(hit->normal, c.normal, kTolerance);
+  expectNear(hit->point, c.origin + normalized(c.dir) * c.distance, kTolerance);
 }
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -174,8 +168,8 @@ TEST_F(BoxesInARow, RaycastAllReportsEachColliderOnceWithItsOwnDistance) {
   for (const RayHit& h : hits) {
     const float expected = h.collider == near ? 2.5f : h.collider == middle ? 5.5f : 8.5f;
     EXPECT_NEAR(h.distance, expected, kTolerance) << "collider " << h.collider;
-    expectNear(h.point, {0, 0, expected});
-    expectNear(h.normal, {0, 0, -1});
+    expectNear(h.point, {0, 0, expected}, kTolerance);
+    expectNear(h.normal, {0, 0, -1}, kTolerance);
   }
   std::vector<ColliderId> ids, expected{near, middle, far};
   for (const RayHit& h : hits) ids.push_back(h.collider);
@@ -423,7 +417,7 @@ TEST_P(MeshRay, HitsTheFrontOfTheTriangles) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider, id);
   EXPECT_NEAR(hit->distance, c.distance, kTolerance);
-  expectNear(hit->normal, c.normal);
+  expectNear(hit->normal, c.normal, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 #pragma once
-// Small builders for colliders and a recorder for contact events.
+// Small builders for colliders, a recorder for contact events and a vector comparison.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,12 @@ inline ColliderDesc floorMesh(float half) {
   d.shape.vertices = {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
   d.shape.indices = {0, 1, 2, 0, 2, 3};
   return d;
+}
+
+inline void expectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 inline Pose at(Vec3 position, Quat rotation = {}, Vec3 scale = {1, 1, 1}) {

@@ -18,12 +18,6 @@ using namespace testing;
 constexpr float kSweepTolerance = 2e-3f;
 constexpr float kTolerance = 1e-3f;
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 // A 0.4 radius, 1.8 tall capsule: its caps' centers lie 0.5 above and below its center.
 constexpr float kRadius = 0.4f;
 constexpr float kHeight = 1.8f;

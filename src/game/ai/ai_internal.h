@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the AI's code files: how moments of game time compare, the pure rules the
-// routines apply (sight-ray scan, behind-the-back test, aim angle, the next waypoint, the
-// model's yaw step), and the lines that put the NPC's behaviour on the timeline.
+// routines apply (sight-ray scan, behind-the-back test, aim angle, the next waypoint), and
+// the lines that put the NPC's behaviour on the timeline.
 
 #include <string>
 #include <vector>
@@ -80,9 +80,6 @@ float aimAngle(const platform::Vec3& eye, const platform::Vec3& forward,
 // `index`, turning at either end (`backwards` tells and keeps the direction); -1 when
 // `index` is not one of the route's.
 int nextWaypointIndex(int index, int count, bool& backwards);
-
-// `current` moved toward `goal` by at most `maxStep`.
-float stepToward(float current, float goal, float maxStep);
 
 // Every collider on `root` and its active descendants.
 std::vector<platform::Ref<platform::Collider>> collidersOf(const platform::GameObject& root);

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
 namespace game {
@@ -68,19 +69,12 @@ platform::Routine AI::PlayFootSteps() {
 platform::Routine AI::UpdateModelYaw() {
   for (;;) {
     const float goal = stepInterval > 0 ? movingYaw : idleYaw;
-    yawAmt = ai::stepToward(yawAmt, goal, kModelYawSpeed * engine().time().deltaTime);
+    yawAmt =
+        platform::stepTowardNoOvershoot(yawAmt, goal, kModelYawSpeed * engine().time().deltaTime);
     if (platform::GameObject* model = objectWithAnims.get())
       model->setLocalRotation(platform::Quat::euler(0, yawAmt, 0));
     co_await platform::nextFrame();
   }
 }
 
-namespace ai {
-
-float stepToward(float current, float goal, float maxStep) {
-  if (goal > current) return goal - current <= maxStep ? goal : current + maxStep;
-  return current - goal <= maxStep ? goal : current - maxStep;
-}
-
-}  // namespace ai
 }  // namespace game

@@ -1,8 +1,8 @@
 // Moving the NPC: the walk and run animation and footstep rate that SetSpeed picks, a
 // TravelToPoint during a shot, footsteps while moving, and the model's yaw.
 
-#include "game/ai/ai_internal.h"
 #include "npc_world.h"
+#include "platform/core/math.h"
 
 namespace {
 
@@ -99,10 +99,10 @@ TEST_F(Moving, FootstepsSoundEveryStepWhileMovingAndNotWhileStanding) {
 }
 
 TEST(ModelYaw, StepsTowardTheGoalByAtMostTheStep) {
-  EXPECT_FLOAT_EQ(game::ai::stepToward(0, 90, 3), 3);
-  EXPECT_FLOAT_EQ(game::ai::stepToward(88, 90, 3), 90);
-  EXPECT_FLOAT_EQ(game::ai::stepToward(10, 0, 3), 7);
-  EXPECT_FLOAT_EQ(game::ai::stepToward(1, -2, 3), -2);
+  EXPECT_FLOAT_EQ(platform::stepTowardNoOvershoot(0, 90, 3), 3);
+  EXPECT_FLOAT_EQ(platform::stepTowardNoOvershoot(88, 90, 3), 90);
+  EXPECT_FLOAT_EQ(platform::stepTowardNoOvershoot(10, 0, 3), 7);
+  EXPECT_FLOAT_EQ(platform::stepTowardNoOvershoot(1, -2, 3), -2);
 }
 
 TEST_F(Moving, AModelOfItsOwnTurnsToItsMovingYawAndBack) {

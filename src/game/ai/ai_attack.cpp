@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
 namespace game {
@@ -39,7 +40,7 @@ platform::Routine AI::AttackTarget() {
   ai::traceBehaviour(*this, "attacks " + nameOf(target));
   bool searching = false;  // for the timeline only
   for (;;) {
-    if (engine().time().timeSinceLevelLoad() + ai::kSameMoment < kSettleAfterLoad)
+    if (engine().time().timeSinceLevelLoad() + platform::kMomentSlack < kSettleAfterLoad)
       co_await platform::seconds(1.0f);
 
     // A hunter does not lose the player while the player exists: a player that was out of

@@ -8,6 +8,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform {
@@ -21,15 +22,13 @@ class AI;
 
 namespace ai {
 
-// The NPC keeps its moments as 32-bit floats (spawnTime + 1, timeout, attackTime, ...),
-// while game time is a sum of frame times. Two moments that fall on the same frame of the
-// fixed clock differ only by rounding, far below a frame; they count as equal, so that a
+// The NPC keeps its moments as 32-bit floats (spawnTime + 1, timeout, attackTime, ...) and
+// compares them with the frame clock's slack: two moments within it count as equal, so that a
 // comparison such as "timeout <= now" lands on a chosen frame instead of on the rounding.
-inline constexpr float kSameMoment = 1e-3f;
 // a < b, a moment that ties with b not included.
-inline bool earlier(float a, float b) { return a < b - kSameMoment; }
+inline bool earlier(float a, float b) { return a < b - platform::kMomentSlack; }
 // a <= b, a tie included.
-inline bool notLater(float a, float b) { return a <= b + kSameMoment; }
+inline bool notLater(float a, float b) { return a <= b + platform::kMomentSlack; }
 
 // Seconds between two passes of a behaviour.
 inline constexpr float kPass = 0.3f;

@@ -15,7 +15,6 @@
 namespace game {
 
 using ai::earlier;
-using ai::kPass;
 using ai::kSearchFor;
 
 namespace {
@@ -120,11 +119,7 @@ platform::Routine AI::AttackTarget() {
       if (dist < shootRange && angle < shootAngle) {
         if (attackFinished) {
           co_await startRoutine("Shoot", Shoot());
-          if (animInit) {
-            co_await platform::nextFrame();
-          } else {
-            co_await platform::seconds(kPass);
-          }
+          co_await ai::PassWait{animInit};
           continue;
         }
         speedAmt = 0;
@@ -153,11 +148,7 @@ platform::Routine AI::AttackTarget() {
       SearchTarget(lastVisibleTargetPosition);
     }
 
-    if (animInit) {
-      co_await platform::nextFrame();
-    } else {
-      co_await platform::seconds(kPass);
-    }
+    co_await ai::PassWait{animInit};
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_system.h"
 
@@ -32,6 +33,21 @@ inline bool notLater(float a, float b) { return a <= b + platform::kMomentSlack;
 
 // Seconds between two passes of a behaviour.
 inline constexpr float kPass = 0.3f;
+
+// The wait at the end of a pass: kPass, or a single frame while the one-shot flag of
+// InitializeAnim is up (`co_await ai::PassWait{animInit}`).
+struct PassWait {
+  bool oneFrame;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(platform::Routine::Handle h) const noexcept {
+    if (oneFrame) {
+      platform::nextFrame().await_suspend(h);
+    } else {
+      platform::seconds(kPass).await_suspend(h);
+    }
+  }
+  void await_resume() const noexcept {}
+};
 // A heard shot or a seen target keeps the NPC searching this long.
 inline constexpr float kSearchFor = 6.0f;
 // After an attack on it the NPC is alert (sees, hears and searches farther) this long.

@@ -52,11 +52,7 @@ platform::Routine AI::StandWatch() {
         followStep(true);
       }
     }
-    if (animInit) {
-      co_await platform::nextFrame();
-    } else {
-      co_await platform::seconds(kPass);
-    }
+    co_await ai::PassWait{animInit};
   }
 }
 

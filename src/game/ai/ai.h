@@ -46,6 +46,7 @@ class Animation;
 class Animator;
 class AudioSource;
 class Collider;
+class DebugDraw;
 class NavMeshAgent;
 }  // namespace platform
 
@@ -276,7 +277,7 @@ class AI final : public kit::NpcBehaviour {
   float clipLength(const std::string& clip) const;
   // Sight (ai_senses.cpp): whether a shot of the player's is heard from that far.
   bool hearsPlayerShot(float distanceToPlayer);
-  void drawGizmos();
+  void drawGizmos(platform::DebugDraw& draw);
 
   float now() const;
   platform::Vec3 position() const;

@@ -24,11 +24,10 @@ constexpr platform::Color kBlue{0, 0, 1, 1};
 void AI::lateUpdate() {
   if (!drawDebugGizmos) return;
   auto* gui = engine().system<platform::GuiSystem>();
-  if (gui && gui->debugDraw().enabled()) drawGizmos();
+  if (gui && gui->debugDraw().enabled()) drawGizmos(gui->debugDraw());
 }
 
-void AI::drawGizmos() {
-  platform::DebugDraw& draw = engine().system<platform::GuiSystem>()->debugDraw();
+void AI::drawGizmos(platform::DebugDraw& draw) {
   const platform::GameObject& self = gameObject();
   const platform::Vec3 at = self.position();
   const platform::Vec3 up = self.up();

@@ -29,7 +29,6 @@
 // settings or values the kit reads or writes.
 // Times are seconds of game time, angles degrees, distances metres.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

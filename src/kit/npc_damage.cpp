@@ -1,6 +1,7 @@
 // The NPC side of CharacterHealth: what a blow tells the NPC's behaviour, and what becomes of
 // the NPC when it dies.
 
+#include "kit/kit_support.h"
 #include "kit/npc_behaviour.h"
 #include "kit/player_motor.h"
 #include "platform/core/engine.h"
@@ -41,7 +42,7 @@ void NpcBehaviour::damaged(const DamageInfo& blow) {
              other && other != this && hostileFactions(me.faction, other->faction())) {
     aimAt({blow.attacker, other->profile().eyeHeight, other->refAs<NpcBehaviour>(), false, {}});
   }
-  noteAttacked(static_cast<float>(engine().time().time));
+  noteAttacked(gameTime(*this));
 }
 
 bool NpcBehaviour::died(const DamageInfo&) {

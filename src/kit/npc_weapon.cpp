@@ -1,6 +1,7 @@
 #include "kit/npc_weapon.h"
 
 #include "kit/character_health.h"
+#include "kit/kit_support.h"
 #include "kit/npc_behaviour.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -46,7 +47,7 @@ void NpcWeapon::describe(platform::ClassBuilder<NpcWeapon>& b) {
 }
 
 void NpcWeapon::Fire() {
-  const auto now = static_cast<float>(engine().time().time);
+  const float now = gameTime(*this);
   if (now < lastFireTime + fireInterval) return;
   platform::GameObject& self = gameObject();
   const auto* npc = self.getComponent<NpcBehaviour>();

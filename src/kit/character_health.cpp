@@ -62,6 +62,14 @@ float CharacterHealth::applyDamage(const DamageInfo& blow) {
   return taken.amount;
 }
 
+CharacterHealth* healthOfHit(const platform::ComponentRef& collider,
+                             const platform::ObjectRef& object) {
+  if (const platform::Component* c = collider.get())
+    if (auto* h = c->gameObject().getComponentInParent<CharacterHealth>()) return h;
+  platform::GameObject* body = object.get();
+  return body ? body->getComponent<CharacterHealth>() : nullptr;
+}
+
 void registerKitClasses(platform::ClassRegistry& registry) {
   registry.add<CharacterHealth>("CharacterHealth");
   registry.add<InputState>("InputState");

@@ -63,6 +63,11 @@ class CharacterHealth final : public platform::Component {
   bool dead_ = false;
 };
 
+// The character a hit on `collider` reaches: the health on the collider's object or above
+// it, else the one on `object` (the collider's body object). Null when neither has one.
+CharacterHealth* healthOfHit(const platform::ComponentRef& collider,
+                             const platform::ObjectRef& object);
+
 // Every shooter-kit class a level may place.
 void registerKitClasses(platform::ClassRegistry& registry);
 

@@ -198,10 +198,7 @@ void PlayerArsenal::burst(const Vec3& at) {
                            {platform::kAllLayers, true, {}}, reached);
   std::vector<platform::Ref<CharacterHealth>> near;
   for (const platform::ShapeContact& c : reached) {
-    CharacterHealth* h = nullptr;
-    if (const platform::Component* collider = c.collider.get())
-      h = collider->gameObject().getComponentInParent<CharacterHealth>();
-    if (!h && c.object) h = c.object->getComponent<CharacterHealth>();
+    CharacterHealth* h = healthOfHit(c.collider, c.object);
     if (!h || h->isDead() || !(distance(h->gameObject().position(), at) < grenadeRadius)) continue;
     const auto ref = h->refAs<CharacterHealth>();
     if (std::find(near.begin(), near.end(), ref) == near.end()) near.push_back(ref);

@@ -204,10 +204,7 @@ void WeaponState::hitAlong(const Vec3& from, const Vec3& dir, float reach, float
                          ? physics->capsuleCast({from, radius, 2 * radius}, dir, reach, solids)
                          : physics->raycast(from, dir, reach, solids);
   if (!first) return;
-  CharacterHealth* health = nullptr;
-  if (const platform::Component* c = first->collider.get())
-    health = c->gameObject().getComponentInParent<CharacterHealth>();
-  if (!health && first->object) health = first->object->getComponent<CharacterHealth>();
+  CharacterHealth* health = healthOfHit(first->collider, first->object);
   if (!health || health->isDead()) return;
   platform::GameObject& target = health->gameObject();
   const float taken = health->applyDamage(

@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces every kit role shares: the game time as the roles store it, and the one log
-// line a role writes when its scene lacks something it needs (the checker reports the same
-// at edit time; the game goes on without it).
+// Small pieces every kit role shares: the game time as the roles store it, whether a hit
+// object belongs to a character, and the one log line a role writes when its scene lacks
+// something it needs (the checker reports the same at edit time; the game goes on without it).
 
 #include <string>
 
@@ -13,6 +13,9 @@ namespace kit {
 float gameTime(const platform::Component& c);
 // Frame time in seconds (0 while the game is paused).
 float frameTime(const platform::Component& c);
+
+// `o` is `root` or lies below it (a character's own colliders, which its shots pass).
+bool partOf(const platform::GameObject* o, const platform::GameObject& root);
 
 // Writes "<Class> on <path>: <what>" to the log the first time `said` is false.
 void sayOnce(const platform::Component& c, bool& said, const std::string& what);

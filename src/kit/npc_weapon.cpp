@@ -13,12 +13,6 @@ namespace kit {
 
 namespace {
 
-bool partOf(const platform::GameObject* o, const platform::GameObject& root) {
-  for (; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 // `direction` turned by up to `degrees` about the vertical and about its own sideways axis.
 platform::Vec3 scatter(platform::Random& random, const platform::Vec3& direction, float degrees) {
   if (!(degrees > 0)) return direction;

@@ -31,10 +31,7 @@ bool shielded(const platform::PhysicsSystem& physics, const Vec3& from, const Ve
        physics.raycastAll(from, to - from, distance(from, to), blockers)) {
     const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
     if (!c || c->isTrigger) continue;
-    bool own = false;
-    for (const platform::GameObject* o = &c->gameObject(); o && !own; o = o->parent())
-      own = o == &target;
-    if (!own) return true;
+    if (!partOf(&c->gameObject(), target)) return true;
   }
   return false;
 }

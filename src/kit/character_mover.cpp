@@ -1,7 +1,8 @@
 #include "kit/character_mover.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "kit/kit_support.h"
 
 namespace kit {
 
@@ -23,8 +24,6 @@ constexpr float kProbeAside = 0.01f;
 constexpr float kProbeAbove = 0.05f;
 // A contact normal this close to straight up is flat ground under the capsule's lowest point.
 constexpr float kUpright = 0.99999f;
-
-float horizontalLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 // Walking motion bent along the ground stood on, keeping its horizontal part: up a slope and
 // down it at the speed of the flat.

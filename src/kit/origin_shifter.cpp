@@ -1,7 +1,5 @@
 #include "kit/origin_shifter.h"
 
-#include <cmath>
-
 #include "kit/kit_support.h"
 #include "kit/player_motor.h"
 #include "platform/core/engine.h"
@@ -21,7 +19,7 @@ void OriginShifter::describe(platform::ClassBuilder<OriginShifter>& b) {
 void OriginShifter::lateUpdate() {
   if (threshold <= 0) return;
   const platform::Vec3 p = gameObject().position();
-  if (std::sqrt(p.x * p.x + p.z * p.z) <= threshold) return;
+  if (horizontalLength(p) <= threshold) return;
   const platform::Vec3 back{-p.x, 0, -p.z};
   for (platform::GameObject* root : engine().roots()) root->translate(back);
   // The body moved with everything else: it keeps its motion rather than taking the move as

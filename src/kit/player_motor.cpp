@@ -27,8 +27,6 @@ constexpr float kLeaning = 0.1f;
 // The eye height covers this share of a stance change (1 - e^-3) within its smooth time.
 constexpr float kEyeSettle = 3.0f;
 
-float horizontalLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-
 Vec3 stepToward(const Vec3& from, const Vec3& to, float maxStep) {
   const Vec3 d = to - from;
   const float len = length(d);

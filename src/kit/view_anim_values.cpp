@@ -46,7 +46,7 @@ void ViewAnimValues::update() {
   if (walking && m->prone) target = kProneBob;
   weight += (target - weight) * std::min(1.0f, settleSpeed * dt);
   if (walking) {
-    const float speed = std::sqrt(m->velocity.x * m->velocity.x + m->velocity.z * m->velocity.z);
+    const float speed = horizontalLength(m->velocity);
     phase = std::fmod(phase + speed * dt / stepLength * kTwoPi, kTwoPi);
   }
   const float pos = (sprinting ? sprintPosAmount : walkPosAmount) * weight;

@@ -88,10 +88,10 @@ platform::GameObject* PlayerArsenal::view() const {
   return gameObject().parent();
 }
 
-platform::GameObject* PlayerArsenal::shooter() const {
-  if (platform::GameObject* o = owner.get()) return o;
-  if (const PlayerVitals* v = vitals.get()) return &v->gameObject();
-  return nullptr;
+platform::ObjectRef PlayerArsenal::shooter() const {
+  if (const platform::GameObject* o = owner.get()) return o->ref();
+  if (const PlayerVitals* v = vitals.get()) return v->object();
+  return {};
 }
 
 void PlayerArsenal::start() {
@@ -166,16 +166,14 @@ bool PlayerArsenal::throwGrenade() {
   throwEndTime = now + throwTime;
   const Vec3 from = v->position();
   const Vec3 dir = v->forward();
-  const platform::GameObject* self = shooter();
+  const platform::ObjectRef self = shooter();
   Vec3 at = from + dir * grenadeRange;
-  if (const auto h = physics->raycast(
-          from, dir, grenadeRange,
-          {platform::kDefaultRaycastLayers, true, self ? self->ref() : platform::ObjectRef{}}))
+  if (const auto h =
+          physics->raycast(from, dir, grenadeRange, {platform::kDefaultRaycastLayers, true, self}))
     at = h->point - dir * kGrenadeBackOff;
   if (const auto ground = physics->raycast(at, -Vec3::up(), kGrenadeDrop, blastBlockers))
     at = ground->point;
-  platform::reportShot(engine(),
-                       {self ? self->ref() : platform::ObjectRef{}, kGrenadeName, from, dir});
+  platform::reportShot(engine(), {self, kGrenadeName, from, dir});
   startRoutine(Burst(at));
   return true;
 }
@@ -200,7 +198,7 @@ void PlayerArsenal::burst(const Vec3& at) {
     const auto ref = h->refAs<CharacterHealth>();
     if (std::find(near.begin(), near.end(), ref) == near.end()) near.push_back(ref);
   }
-  const platform::GameObject* self = shooter();
+  const platform::ObjectRef self = shooter();
   const Vec3 center = at + Vec3{0, kBlastAimHeight * 0.25f, 0};
   for (const auto& ref : near) {
     CharacterHealth* h = ref.get();
@@ -210,10 +208,8 @@ void PlayerArsenal::burst(const Vec3& at) {
     if (shielded(*physics, center, aim, target, blastBlockers)) continue;
     const float d = distance(target.position(), at);
     const float amount = grenadeDamage * (1 - d / grenadeRadius);
-    const float taken = h->applyDamage(
-        {amount, self ? self->ref() : platform::ObjectRef{}, aim, normalized(aim - center)});
-    platform::reportHit(engine(), {self ? self->ref() : platform::ObjectRef{}, kGrenadeName,
-                                   target.ref(), taken, aim});
+    const float taken = h->applyDamage({amount, self, aim, normalized(aim - center)});
+    platform::reportHit(engine(), {self, kGrenadeName, target.ref(), taken, aim});
   }
 }
 

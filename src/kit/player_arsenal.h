@@ -68,9 +68,9 @@ class PlayerArsenal final : public platform::Component {
   // Throws an off-hand grenade now if one is left and no throw is under way.
   bool throwGrenade();
 
-  // Where shots start and which way they go; who fires them.
+  // Where shots start and which way they go; who fires them (empty: nobody in particular).
   platform::GameObject* view() const;
-  platform::GameObject* shooter() const;
+  platform::ObjectRef shooter() const;
 
  private:
   platform::Routine Burst(platform::Vec3 at);

@@ -93,8 +93,7 @@ void WeaponState::describe(platform::ClassBuilder<WeaponState>& b) {
 
 platform::ObjectRef WeaponState::shooterRef() const {
   const PlayerArsenal* a = arsenal();
-  const platform::GameObject* s = a ? a->shooter() : nullptr;
-  return s ? s->ref() : platform::ObjectRef{};
+  return a ? a->shooter() : platform::ObjectRef{};
 }
 
 PlayerArsenal* WeaponState::arsenal() const {
@@ -195,11 +194,9 @@ void WeaponState::strike() {
 
 void WeaponState::hitAlong(const Vec3& from, const Vec3& dir, float reach, float radius) {
   auto* physics = engine().system<platform::PhysicsSystem>();
-  const PlayerArsenal& a = *arsenal();
-  const platform::GameObject* shooter = a.shooter();
+  const platform::ObjectRef shooter = arsenal()->shooter();
   if (!physics) return;
-  const platform::ShapeQuery solids{hitMask, true,
-                                    shooter ? shooter->ref() : platform::ObjectRef{}};
+  const platform::ShapeQuery solids{hitMask, true, shooter};
   const auto first = radius > 0
                          ? physics->capsuleCast({from, radius, 2 * radius}, dir, reach, solids)
                          : physics->raycast(from, dir, reach, solids);
@@ -207,9 +204,8 @@ void WeaponState::hitAlong(const Vec3& from, const Vec3& dir, float reach, float
   CharacterHealth* health = healthOfHit(first->collider, first->object);
   if (!health || health->isDead()) return;
   platform::GameObject& target = health->gameObject();
-  const float taken = health->applyDamage(
-      {damage, shooter ? shooter->ref() : platform::ObjectRef{}, first->point, dir});
-  platform::reportHit(engine(), {shooterRef(), weaponName, target.ref(), taken, first->point});
+  const float taken = health->applyDamage({damage, shooter, first->point, dir});
+  platform::reportHit(engine(), {shooter, weaponName, target.ref(), taken, first->point});
 }
 
 }  // namespace kit

@@ -105,23 +105,23 @@ void PlayerVitals::update() {
   if (in->orderPress) order();
 }
 
-bool PlayerVitals::viewRay(platform::Vec3& from, platform::Vec3& dir) const {
+void PlayerVitals::viewRay(platform::Vec3& from, platform::Vec3& dir) const {
   if (const platform::GameObject* cam = platform::mainCamera(engine())) {
     from = cam->position();
     dir = cam->forward();
-    return true;
+    return;
   }
   const PlayerMotor* m = motor.get();
   from = gameObject().position() + platform::Vec3{0, m ? m->eyeHeight : 1.6f, 0};
   dir = gameObject().forward();
-  return true;
 }
 
 void PlayerVitals::use() {
   lastUsed = {};
   auto* physics = engine().system<platform::PhysicsSystem>();
+  if (!physics) return;
   platform::Vec3 from, dir;
-  if (!physics || !viewRay(from, dir)) return;
+  viewRay(from, dir);
   const platform::ObjectRef self = object();
   for (const platform::RaycastHit& h : physics->raycastAll(from, dir, useDistance, useMask)) {
     const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
@@ -141,8 +141,9 @@ void PlayerVitals::use() {
 
 void PlayerVitals::order() {
   auto* physics = engine().system<platform::PhysicsSystem>();
+  if (!physics) return;
   platform::Vec3 from, dir;
-  if (!physics || !viewRay(from, dir)) return;
+  viewRay(from, dir);
   const auto hit = physics->raycast(from, dir, orderDistance, {useMask, true, object()});
   orderPosition = hit ? hit->point : from + dir * orderDistance;
   orderTime = gameTime(*this);

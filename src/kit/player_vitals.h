@@ -69,7 +69,7 @@ class PlayerVitals final : public platform::Component, public DamageListener {
 
  private:
   // Where the player's view is, and the way it looks: the main camera, else the eyes.
-  bool viewRay(platform::Vec3& from, platform::Vec3& dir) const;
+  void viewRay(platform::Vec3& from, platform::Vec3& dir) const;
   bool saidNoHealth_ = false;
 };
 

@@ -80,8 +80,15 @@ struct MoveResult {
 
 class CharacterMover {
  public:
+  // `planes` is the scratch every query fills: a body that moves every frame keeps one, so
+  // that its frames do not grow a new one each time.
+  CharacterMover(MoverWorld& world, const MoverShape& shape, const MoverSettings& settings,
+                 std::vector<SlidePlane>& planes)
+      : world_(world), shape_(shape), settings_(settings), planes_(planes) {}
   CharacterMover(MoverWorld& world, const MoverShape& shape, const MoverSettings& settings)
-      : world_(world), shape_(shape), settings_(settings) {}
+      : CharacterMover(world, shape, settings, ownPlanes_) {}
+  CharacterMover(const CharacterMover&) = delete;
+  CharacterMover& operator=(const CharacterMover&) = delete;
 
   platform::physics::Capsule capsuleAt(const platform::Vec3& feet) const {
     return {feet + shape_.centerOffset, shape_.radius, shape_.height};
@@ -103,7 +110,8 @@ class CharacterMover {
   MoverWorld& world_;
   MoverShape shape_;
   MoverSettings settings_;
-  std::vector<SlidePlane> planes_;
+  std::vector<SlidePlane> ownPlanes_;
+  std::vector<SlidePlane>& planes_;
 };
 
 }  // namespace kit

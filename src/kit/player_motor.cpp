@@ -248,7 +248,7 @@ void PlayerMotor::findGround(const Vec3& feet) {
   const Shape s = shape();
   BodyWorld world(*physics_, {collisionMask, true, object()}, contacts_);
   CharacterMover mover(world, {s.centerOffset, s.radius, s.height},
-                       {skinWidth, slopeLimit, stepHeight});
+                       {skinWidth, slopeLimit, stepHeight}, planes_);
   const auto ground = mover.groundBelow(feet, 2 * skinWidth);
   grounded = ground && isWalkable(ground->normal, slopeLimit);
   if (!grounded) return;
@@ -310,7 +310,7 @@ void PlayerMotor::update() {
   const Shape body = shape();
   BodyWorld world(*physics_, {collisionMask, true, object()}, contacts_);
   CharacterMover mover(world, {body.centerOffset, body.radius, body.height},
-                       {skinWidth, slopeLimit, stepHeight});
+                       {skinWidth, slopeLimit, stepHeight}, planes_);
   const MoveResult moved = mover.move(feet, horizontal * dt, velocity.y * dt, grounded,
                                       groundNormal, wasGrounded && !jumped);
   const Vec3 start = moved.start;

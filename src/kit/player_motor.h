@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/slide_solver.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -146,6 +147,7 @@ class PlayerMotor final : public platform::Component {
 
   platform::PhysicsSystem* physics_ = nullptr;
   std::vector<platform::ShapeContact> contacts_;  // scratch of the world's plane gathering
+  std::vector<SlidePlane> planes_;                // scratch of the mover's slides
   platform::Vec3 lastPosition_;
   bool placed_ = false;      // lastPosition_ holds where the motor last put the body
   float feetInCapsule_ = 0;  // the capsule's bottom below its center offset's origin, local

@@ -10,8 +10,6 @@
 
 namespace kit_scene {
 
-namespace {
-
 platform::ClassRegistry& registry() {
   static platform::ClassRegistry r = [] {
     platform::ClassRegistry reg;
@@ -25,6 +23,8 @@ platform::ClassRegistry& registry() {
   }();
   return r;
 }
+
+namespace {
 
 std::string vec(Vec3 v) {
   char buf[96];

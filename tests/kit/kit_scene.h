@@ -89,6 +89,10 @@ class KitScene : public ::testing::Test {
   std::vector<platform::HitReport> hits_;
 };
 
+// The classes a kit level may hold: the engine's physics and camera, the kit, and the
+// stand-ins below.
+platform::ClassRegistry& registry();
+
 // A static box: `center` and `size` in metres, on layer 0 unless told.
 std::string box(const std::string& name, Vec3 center, Vec3 size, const std::string& extra = "");
 // A trigger box that counts the contacts it hears (TriggerCounter).

@@ -9,9 +9,7 @@
 
 #include "kit/input_names.h"
 #include "kit_scene.h"
-#include "platform/core/camera.h"
 #include "platform/level/level_checker.h"
-#include "platform/physics/collider.h"
 
 namespace {
 
@@ -48,17 +46,6 @@ class Folder {
   }
   std::filesystem::path root_;
 };
-
-platform::ClassRegistry& registry() {
-  static platform::ClassRegistry r = [] {
-    platform::ClassRegistry reg;
-    platform::registerPhysicsClasses(reg);
-    platform::registerCameraClass(reg);
-    kit::registerKitClasses(reg);
-    return reg;
-  }();
-  return r;
-}
 
 bool has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

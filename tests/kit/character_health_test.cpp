@@ -97,13 +97,8 @@ class Armour final : public platform::Component, public kit::DamageListener {
   static void describe(platform::ClassBuilder<Armour>&) {}
 };
 
-class Listeners : public ::testing::Test {
+class Listeners : public HealthTest {
  protected:
-  Listeners() {
-    platform::EngineConfig config;
-    config.registry = &registry;
-    engine = std::make_unique<platform::Engine>(std::move(config));
-  }
   kit::CharacterHealth& npc(bool keepBody) {
     platform::GameObject& o = engine->createObject("Npc");
     auto* h = o.addComponent<kit::CharacterHealth>();
@@ -112,11 +107,6 @@ class Listeners : public ::testing::Test {
     armour->keepBody = keepBody;
     return *h;
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->runFrame(1.0 / 60);
-  }
-  platform::ClassRegistry registry;
-  std::unique_ptr<platform::Engine> engine;
   Armour* armour = nullptr;
 };
 

@@ -92,9 +92,7 @@ Camera thirdPerson(const platform::Engine& engine, const GameObject& player, Cam
       const auto* collider = dynamic_cast<const platform::Collider*>(engine.get(hit.collider));
       if (!collider || collider->isTrigger) continue;
       const GameObject* other = engine.get(hit.object);
-      bool own = false;
-      for (const GameObject* o = other; o && !own; o = o->parent()) own = o == &player;
-      if (own) continue;
+      if (other && other->isWithin(player)) continue;
       reach = std::max(hit.distance - kClearance, 0.3f);
       break;
     }

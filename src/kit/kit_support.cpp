@@ -9,12 +9,6 @@ float gameTime(const platform::Component& c) { return static_cast<float>(c.engin
 
 float frameTime(const platform::Component& c) { return c.engine().time().deltaTime; }
 
-bool partOf(const platform::GameObject* o, const platform::GameObject& root) {
-  for (; o; o = o->parent())
-    if (o == &root) return true;
-  return false;
-}
-
 void sayOnce(const platform::Component& c, bool& said, const std::string& what) {
   if (said) return;
   said = true;

@@ -20,9 +20,6 @@ float frameTime(const platform::Component& c);
 // The length of `v` on the ground plane (its x and z): a speed or a way over the ground.
 inline float horizontalLength(const platform::Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
-// `o` is `root` or lies below it (a character's own colliders, which its shots pass).
-bool partOf(const platform::GameObject* o, const platform::GameObject& root);
-
 // Writes "<Class> on <path>: <what>" to the log the first time `said` is false.
 void sayOnce(const platform::Component& c, bool& said, const std::string& what);
 

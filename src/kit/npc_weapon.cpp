@@ -69,7 +69,8 @@ void NpcWeapon::Fire() {
   if (!physics) return;
   for (const platform::RaycastHit& hit : physics->raycastAll(eye, direction, range, hitMask)) {
     platform::GameObject* struck = hit.object.get();
-    if (!struck || partOf(struck, self)) continue;
+    // A character's shots pass its own colliders.
+    if (!struck || struck->isWithin(self)) continue;
     strike(*struck, hit.point, direction);
     return;
   }

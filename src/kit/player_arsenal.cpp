@@ -31,7 +31,7 @@ bool shielded(const platform::PhysicsSystem& physics, const Vec3& from, const Ve
        physics.raycastAll(from, to - from, distance(from, to), blockers)) {
     const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
     if (!c || c->isTrigger) continue;
-    if (!partOf(&c->gameObject(), target)) return true;
+    if (!c->gameObject().isWithin(target)) return true;
   }
   return false;
 }

@@ -428,10 +428,7 @@ float AI::playerEyeHeight() const { return kit::playerAimHeight(playerMotor.get(
 namespace ai {
 
 bool isPartOf(const platform::GameObject* object, const platform::GameObject* root) {
-  if (!root) return false;
-  for (; object; object = object->parent())
-    if (object == root) return true;
-  return false;
+  return object && root && object->isWithin(*root);
 }
 
 namespace {

@@ -45,6 +45,12 @@ class GameObject {
   GameObject* parent() const { return parent_.get(); }
   const std::vector<ObjectRef>& children() const { return children_; }
   GameObject* child(std::string_view name) const;
+  // This object is `root` or lies anywhere below it.
+  bool isWithin(const GameObject& root) const {
+    for (const GameObject* o = this; o; o = o->parent())
+      if (o == &root) return true;
+    return false;
+  }
   void setParent(GameObject* parent, bool keepWorldPose = true);
 
   // ---- transform ----

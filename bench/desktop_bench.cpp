@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "desktop/scene_draw_list.h"
+#include "front/scene_draw_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -36,7 +36,7 @@ void BM_DrawListOfScene(benchmark::State& state) {
   buildScene(e, static_cast<int>(state.range(0)));
   std::size_t shapes = 0;
   for (auto _ : state) {
-    const desktop::DrawList list = desktop::buildDrawList(e, {{0, 50, 0}, false, 0});
+    const front::DrawList list = front::buildDrawList(e, {{0, 50, 0}, false, 0});
     shapes = list.solid.size();
     benchmark::DoNotOptimize(list.solid.data());
   }

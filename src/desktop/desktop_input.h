@@ -1,137 +1,25 @@
 #pragma once
-// The window's keyboard, mouse and touch onto the game's touch-input layer, through a
-// ScriptedInput source (docs/desktop.md lists every key):
-//   - held keys and mouse buttons hold the named buttons the player reads ("Use", "Fire",
-//     "Aim", "Jump", "Crouch", ...); several may hold one button, which stays held until the
-//     last lets go;
-//   - WASD and the on-screen stick make the "Horizontal" and "Vertical" axes; mouse motion
-//     while the cursor is captured, a touch drag on the view and the Left / Right keys make
-//     "Look X" and "Look Y" in degrees for the frame (0 in a frame without any); the wheel
-//     makes "Mouse Scroll Wheel", 0.1 a notch for the frame of the turn;
-//   - P, Escape, Tab, Return and Space are key taps (the GUI's key passes);
-//   - a press on the consent dialog or the ad on screen is theirs alone; a press on one of
-//     the game's GUI controls is a pointer press and release at GUI pixels; while a level is
-//     played, presses on the on-screen stick and buttons are theirs, and a click on the view
-//     captures the mouse (the game's cursor lock) where a touch looks round; anywhere else a
-//     press goes to the GUI.
-// The mouse is captured while the game's cursor is locked and a level is played; an Escape
-// the game does not answer with a pause frees it.
+// The window's SDL events onto the player's input (front/player_input.h says what each key,
+// button and finger means to the game): keys by their physical place, as the browser's
+// KeyboardEvent.code names them, mouse and fingers in window coordinates.
 
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "desktop/gui_layout.h"
-#include "desktop/touch_controls.h"
+#include "front/player_input.h"
 
 union SDL_Event;
 
-namespace platform {
-class Engine;
-class ScriptedInput;
-}  // namespace platform
-
 namespace desktop {
 
-// What the input needs to know of the window in the frame on screen.
-struct WindowView {
-  float width = 1280, height = 720;  // the window's size in its own coordinates
-  GuiScale gui;                      // window coordinates to GUI pixels
-};
-
-// Who holds each named button: it goes down with its first holder and up with its last.
-class ButtonHolds {
+class DesktopInput : public front::PlayerInput {
  public:
-  void set(std::string_view button, int holder, bool held, platform::ScriptedInput& out);
-  void releaseAll(platform::ScriptedInput& out);
-  bool held(std::string_view button) const;
+  using front::PlayerInput::PlayerInput;
 
- private:
-  std::map<std::string, std::set<int>, std::less<>> holders_;
+  void handle(const SDL_Event& event, const front::WindowView& view);
 };
 
-enum class WindowKey { Help, Stats, DebugShapes };
-
-// The controls as the help panel (F1) lists them: what to press, and what it does.
-struct ControlHelp {
-  const char* input;
-  const char* does;
-};
-const std::vector<ControlHelp>& controlsHelp();
-
-class DesktopInput {
- public:
-  // Installs its source as the engine's input source.
-  explicit DesktopInput(platform::Engine& engine);
-  ~DesktopInput();
-
-  void handle(const SDL_Event& event, const WindowView& view);
-  // Once before each frame: the axes for it from what is held and what moved since the last
-  // call; `seconds` of real time turn the view for a held Left or Right key.
-  void beforeFrame(float seconds);
-  // Once after each frame: an Escape that did not pause a level being played frees the
-  // cursor, as a desktop player expects.
-  void afterFrame();
-
-  // A level is being played: a player in the scene, the game running, nothing in front.
-  bool playing() const;
-  // The consent dialog or an ad is in front of the game and takes every press.
-  bool overlayUp() const;
-  // The mouse should be captured (relative motion, no cursor).
-  bool wantsCapture() const;
-
-  // For drawing: where the pointer is (window coordinates), the stick's knob while it is held,
-  // whether an on-screen button is held, and the overlay button being pressed ("" if none).
-  float mouseX() const { return mouseX_; }
-  float mouseY() const { return mouseY_; }
-  bool leftHeld() const { return mouse_.has_value(); }
-  std::optional<Vec2> stickKnob() const;
-  bool held(std::string_view button) const { return holds_.held(button); }
-  std::string_view pressedOverlay() const;
-
-  bool quit() const { return quit_; }
-  // Whether the key was pressed since the last call.
-  bool toggled(WindowKey key);
-
- private:
-  // What a press (the left mouse button or one finger) went to.
-  struct Press {
-    enum class Kind { Overlay, Stick, Button, Gui, Look, None } kind = Kind::None;
-    int holder = 0;
-    std::string target;  // the overlay button or the touch button
-    Vec2 last;           // window coordinates
-  };
-
-  // "close" (the ad's), "accept", "terms", "privacy" (the consent dialog's), or "".
-  std::string overlayButtonAt(float x, float y, const WindowView& view) const;
-  Press beginPress(float x, float y, int holder, bool finger, const WindowView& view);
-  void movePress(Press& p, float x, float y, const WindowView& view);
-  void endPress(const Press& p, float x, float y, const WindowView& view);
-  void key(const SDL_Event& event, bool down);
-  void releaseEverything();
-
-  platform::Engine& engine_;
-  std::shared_ptr<platform::ScriptedInput> source_;
-  ButtonHolds holds_;
-  std::set<int> movementKeys_;  // scancodes of held movement and turning keys
-  std::optional<Press> mouse_;  // the left button's press
-  std::map<long long, Press> fingers_;
-  int nextFinger_ = 0;
-  std::optional<int> stickHolder_;
-  Vec2 stick_, stickKnob_;
-  float lookX_ = 0, lookY_ = 0;
-  bool lookSent_ = false;
-  float wheel_ = 0;
-  bool wheelSent_ = false;
-  float sentH_ = 0, sentV_ = 0;
-  float mouseX_ = 0, mouseY_ = 0;
-  bool escapeTapped_ = false;
-  bool quit_ = false;
-  std::set<WindowKey> toggled_;
-};
+// The web's KeyboardEvent.code for an SDL scancode ("KeyW", "Space", "F4"), or "" for a key
+// the game does not read.
+std::string_view keyCode(int scancode);
 
 }  // namespace desktop

@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "app/platform_setup.h"
-#include "desktop/camera_choice.h"
 #include "desktop/desktop_input.h"
-#include "desktop/frame_timing.h"
-#include "desktop/free_camera.h"
-#include "desktop/gui_renderer.h"
-#include "desktop/overlays.h"
-#include "desktop/scene_draw_list.h"
-#include "desktop/scene_renderer.h"
 #include "desktop/sdl_window.h"
+#include "front/camera_choice.h"
+#include "front/frame_timing.h"
+#include "front/free_camera.h"
+#include "front/gui_renderer.h"
+#include "front/overlays.h"
+#include "front/scene_draw_list.h"
+#include "front/scene_renderer.h"
 #include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
 
   desktop::Window window;
   if (!window.open(width, height, "missions — " + scene)) return 1;
-  const desktop::Fonts fonts;
-  desktop::GuiRenderer guiRenderer(textures, fonts);
-  std::optional<desktop::SceneRenderer> sceneRenderer;
+  const front::Fonts fonts;
+  front::GuiRenderer guiRenderer(textures, fonts);
+  std::optional<front::SceneRenderer> sceneRenderer;
   try {
     sceneRenderer.emplace();
   } catch (const std::exception& e) {
@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
   }
   desktop::DesktopInput input(engine);
 
-  desktop::FrameStats stats;
-  desktop::FramePacer pacer(window.vsync());
+  front::FrameStats stats;
+  front::FramePacer pacer(window.vsync());
   const Clock::time_point started = Clock::now();
   engine.observer().phaseBegan = [&](platform::FramePhase p) {
     stats.engineMark(p, secondsSince(started));
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   }
 
   // A scene nobody plays by input is looked at from a camera the person moves freely.
-  std::optional<desktop::Camera> freeCamera;
+  std::optional<front::Camera> freeCamera;
   std::string freeCameraScene;
   bool thirdPerson = o.thirdPerson, showStats = o.stats, showHelp = false, captured = false;
   double lastStart = -1;
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
   bool shot = false;
   for (;;) {
     const double start = secondsSince(started);
-    const double measured = lastStart < 0 ? desktop::FramePacer::kPeriod : start - lastStart;
+    const double measured = lastStart < 0 ? front::FramePacer::kPeriod : start - lastStart;
     lastStart = start;
     ++frame;
 
@@ -203,10 +203,10 @@ int main(int argc, char** argv) {
     window.size(winW, winH);
     window.drawableSize(drawW, drawH);
     const auto w = static_cast<float>(winW), h = static_cast<float>(winH);
-    const desktop::WindowView view{
+    const front::WindowView view{
         w, h,
-        desktop::GuiScale(static_cast<float>(gui.immediate().screenWidth()),
-                          static_cast<float>(gui.immediate().screenHeight()), w, h)};
+        front::GuiScale(static_cast<float>(gui.immediate().screenWidth()),
+                        static_cast<float>(gui.immediate().screenHeight()), w, h)};
     for (const Click& c : clicks)
       if (c.frame == frame) pushClick(window.sdl(), c);
     SDL_Event event;
@@ -215,10 +215,10 @@ int main(int argc, char** argv) {
       input.handle(event, view);
     }
     if (input.quit()) break;
-    if (input.toggled(desktop::WindowKey::DebugShapes))
+    if (input.toggled(front::WindowKey::DebugShapes))
       gui.debugDraw().setEnabled(!gui.debugDraw().enabled());
-    if (input.toggled(desktop::WindowKey::Stats)) showStats = !showStats;
-    if (input.toggled(desktop::WindowKey::Help)) showHelp = !showHelp;
+    if (input.toggled(front::WindowKey::Stats)) showStats = !showStats;
+    if (input.toggled(front::WindowKey::Help)) showHelp = !showHelp;
 
     input.beforeFrame(static_cast<float>(measured));
     engine.runFrame(pacer.gameSeconds(measured));
@@ -227,11 +227,11 @@ int main(int argc, char** argv) {
     // The kit's player has moved itself on the frame's input; a scene without one is looked
     // round from the window's own camera, which the same axes fly.
     double mark = secondsSince(started);
-    desktop::Camera camera = desktop::chooseCamera(engine, thirdPerson);
-    if (desktop::findMovablePlayer(engine)) {
+    front::Camera camera = front::chooseCamera(engine, thirdPerson);
+    if (front::findMovablePlayer(engine)) {
       if (camera.fromPlayer && engine.input().buttonDown(kit::kCameraButton)) {
         thirdPerson = !thirdPerson;
-        camera = desktop::chooseCamera(engine, thirdPerson);
+        camera = front::chooseCamera(engine, thirdPerson);
       }
     } else if (!camera.controlled) {
       if (!freeCamera || freeCameraScene != engine.sceneName()) {
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
         freeCamera->source = "free (" + camera.source + ")";
         freeCameraScene = engine.sceneName();
       }
-      desktop::fly(*freeCamera, engine.input(), static_cast<float>(std::min(measured, 1.0 / 3.0)));
+      front::fly(*freeCamera, engine.input(), static_cast<float>(std::min(measured, 1.0 / 3.0)));
       camera = *freeCamera;
     }
     if (const bool capture = input.wantsCapture(); capture != captured) {
@@ -247,14 +247,14 @@ int main(int argc, char** argv) {
       captured = capture;
     }
     double now = secondsSince(started);
-    stats.add(desktop::Stage::Camera, now - mark);
+    stats.add(front::Stage::Camera, now - mark);
     mark = now;
 
-    const desktop::DrawList drawList = desktop::buildDrawList(
+    const front::DrawList drawList = front::buildDrawList(
         engine, {camera.position, gui.debugDraw().enabled(), static_cast<float>(start)});
     sceneRenderer->draw(drawList, camera, drawW, drawH);
     now = secondsSince(started);
-    stats.add(desktop::Stage::DrawScene, now - mark);
+    stats.add(front::Stage::DrawScene, now - mark);
     mark = now;
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -262,32 +262,32 @@ int main(int argc, char** argv) {
     ImGui::NewFrame();
     guiRenderer.draw(*ImGui::GetBackgroundDrawList(), engine, gui, w, h, input.mouseX(),
                      input.mouseY(), input.leftHeld());
-    const desktop::OverlayFrame overlay{
+    const front::OverlayFrame overlay{
         ImGui::GetForegroundDrawList(), &fonts, w, h, input.mouseX(), input.mouseY(), start};
-    if (input.playing()) desktop::drawTouchControls(overlay, input);
+    if (input.playing()) front::drawTouchControls(overlay, input);
     auto* ads = platform::findAds(engine);
     auto* consent = platform::findConsentDialog(engine);
     if (auto ad = ads ? ads->onScreen() : std::nullopt) {
-      desktop::drawAd(overlay, *ad, input.pressedOverlay());
+      front::drawAd(overlay, *ad, input.pressedOverlay());
     } else if (auto dialog = consent ? consent->dialog() : std::nullopt) {
-      desktop::drawConsentDialog(overlay, *dialog, input.pressedOverlay());
+      front::drawConsentDialog(overlay, *dialog, input.pressedOverlay());
     }
-    if (showHelp) desktop::drawHelp(overlay);
+    if (showHelp) front::drawHelp(overlay);
     if (showStats)
-      desktop::drawFrameCosts(overlay, stats,
-                              {drawList.solid.size() + drawList.seeThrough.size(),
-                               drawList.meshes.size(), drawList.lines.size()},
-                              pacer.swapWaits());
+      front::drawFrameCosts(overlay, stats,
+                            {drawList.solid.size() + drawList.seeThrough.size(),
+                             drawList.meshes.size(), drawList.lines.size()},
+                            pacer.swapWaits());
     std::ostringstream status;
     status << engine.sceneName() << "  ·  camera " << camera.source << "  ·  ";
     if (input.playing())
       status << (captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
     status << "F1 help";
-    desktop::drawStatus(overlay, status.str());
+    front::drawStatus(overlay, status.str());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     now = secondsSince(started);
-    stats.add(desktop::Stage::DrawGui, now - mark);
+    stats.add(front::Stage::DrawGui, now - mark);
     mark = now;
 
     const bool done = (o.frames && frame >= o.frames) || engine.application().quitRequested();
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
     now = secondsSince(started);
     const double sleep = pacer.sleepAfterSwap(now, now - mark);
     if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
-    stats.add(desktop::Stage::Present, secondsSince(started) - mark);
+    stats.add(front::Stage::Present, secondsSince(started) - mark);
     stats.endFrame(measured);
     if (done) break;
   }
@@ -313,9 +313,9 @@ int main(int argc, char** argv) {
     line.precision(3);
     line << "missions-window: last " << stats.frames() << " frames: " << stats.averageFrameMs()
          << " ms a frame (worst " << stats.worstFrameMs() << ")";
-    for (std::size_t i = 0; i < desktop::kStageCount; ++i) {
-      const auto stage = static_cast<desktop::Stage>(i);
-      line << ", " << desktop::stageName(stage) << " " << stats.averageMs(stage);
+    for (std::size_t i = 0; i < front::kStageCount; ++i) {
+      const auto stage = static_cast<front::Stage>(i);
+      line << ", " << front::stageName(stage) << " " << stats.averageMs(stage);
     }
     std::cerr << line.str() << '\n';
   }

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <vector>
 
-#include "desktop/gl.h"
+#include "front/gl.h"
 
 namespace desktop {
 

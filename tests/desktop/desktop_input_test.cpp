@@ -6,8 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "desktop/overlay_layout.h"
-#include "desktop/touch_controls.h"
+#include "front/overlay_layout.h"
+#include "front/touch_controls.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
@@ -17,6 +17,9 @@
 
 namespace desktop {
 namespace {
+
+// The shell passes its events to the presentation's input.
+using namespace front;
 
 using platform::PointerEvent;
 
@@ -159,11 +162,11 @@ TEST_F(InputFixture, AClickInAMenuIsAPointerPressAtGuiPixels) {
 }
 
 TEST_F(InputFixture, KeysTapOnceTheWheelTurnsForAFrameAndWindowKeysToggle) {
-  SDL_Event repeat = key(SDL_KEYDOWN, SDLK_p);
+  SDL_Event repeat = key(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P);
   repeat.key.repeat = 1;
-  send(key(SDL_KEYDOWN, SDLK_p));
+  send(key(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P));
   send(repeat);  // a held key's repeats are not new taps
-  send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  send(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.preciseY = 2;
@@ -179,9 +182,9 @@ TEST_F(InputFixture, KeysTapOnceTheWheelTurnsForAFrameAndWindowKeysToggle) {
   EXPECT_FLOAT_EQ(game().axis("Mouse Scroll Wheel"), 0);
 
   for (const auto& [sym, which] :
-       {std::pair{SDLK_F1, WindowKey::Help}, std::pair{SDLK_F3, WindowKey::Stats},
-        std::pair{SDLK_F4, WindowKey::DebugShapes}}) {
-    send(key(SDL_KEYDOWN, sym));
+       {std::pair{SDL_SCANCODE_F1, WindowKey::Help}, std::pair{SDL_SCANCODE_F3, WindowKey::Stats},
+        std::pair{SDL_SCANCODE_F4, WindowKey::DebugShapes}}) {
+    send(key(SDL_KEYDOWN, SDLK_UNKNOWN, sym));
     EXPECT_TRUE(input.toggled(which));
     EXPECT_FALSE(input.toggled(which));
   }
@@ -255,7 +258,7 @@ TEST_F(InputFixture, AClickOnALevelsViewCapturesTheMouseAndAnUnansweredEscapeFre
   engine.setTimeScale(1);
   EXPECT_TRUE(input.wantsCapture());
   // Nothing in this level answers Escape with a pause: the window frees the mouse.
-  send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  send(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
   frame();
   EXPECT_TRUE(game().keyDown("Escape"));
   EXPECT_FALSE(game().cursorLocked());
@@ -268,7 +271,7 @@ TEST_F(InputFixture, TheConsentDialogTakesEveryPressAndItsAcceptButtonAccepts) {
   const ConsentLayout l = ConsentLayout::forWindow(640, 360);
   // The GUI's button under the dialog gets nothing, nor does a key.
   click(100, 70);
-  send(key(SDL_KEYDOWN, SDLK_p));
+  send(key(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P));
   // A press that starts on Accept and ends off it does nothing.
   send(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, l.accept.x + 5, l.accept.y + 5));
   EXPECT_EQ(input.pressedOverlay(), "accept");

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "app/platform_setup.h"
-#include "desktop/camera_choice.h"
 #include "desktop/desktop_input.h"
+#include "front/camera_choice.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/level/content_scenes.h"
 
 namespace desktop {
 namespace {
+
+// The shell passes its events to the presentation's input.
+using namespace front;
 
 SDL_Event event(Uint32 type) {
   SDL_Event e{};

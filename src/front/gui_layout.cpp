@@ -1,0 +1,43 @@
+#include "front/gui_layout.h"
+
+#include <algorithm>
+
+#include "platform/gui/gui_system.h"
+
+namespace front {
+
+GuiScale::GuiScale(float guiWidth, float guiHeight, float windowWidth, float windowHeight)
+    : x(windowWidth / std::max(guiWidth, 1.0f)), y(windowHeight / std::max(guiHeight, 1.0f)) {}
+
+platform::Rect GuiScale::toWindow(const platform::Rect& r) const {
+  return {r.x * x, r.y * y, r.width * x, r.height * y};
+}
+
+Vec2 GuiScale::toGui(float windowX, float windowY) const { return {windowX / x, windowY / y}; }
+
+Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor) {
+  const int index = static_cast<int>(anchor);
+  const int column = index % 3, row = index / 3;
+  const float spareX = rect.width - size.x, spareY = rect.height - size.y;
+  return {rect.x + spareX * 0.5f * static_cast<float>(column),
+          rect.y + spareY * 0.5f * static_cast<float>(row)};
+}
+
+const std::vector<platform::UiElement>& visibleUi(const platform::GuiSystem& gui) {
+  return gui.lastUi();
+}
+
+bool overGuiControl(const std::vector<platform::GuiElement>& repaint,
+                    const std::vector<platform::UiElement>& ui, float x, float y) {
+  for (const platform::GuiElement& e : repaint) {
+    const bool takesPress = e.kind == platform::GuiElementKind::Button ||
+                            e.kind == platform::GuiElementKind::ImageButton;
+    if (takesPress && e.rect.contains(x, y)) return true;
+  }
+  for (const platform::UiElement& e : ui) {
+    if (e.kind != platform::UiElementKind::Text && e.rect.contains(x, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace front

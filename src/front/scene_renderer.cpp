@@ -1,0 +1,442 @@
+#include "front/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace front {
+
+namespace {
+
+// Per instance: the model matrix's top three rows, then the colour.
+constexpr GLsizei kInstanceFloats = 16;
+// Locations shared by every program.
+constexpr GLuint kPosition = 0, kNormal = 1, kRow0 = 2, kColor = 5;
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aRow0;
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+layout(location = 5) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  vWorld = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  // The cofactors of the model's linear part turn normals as the inverse transpose does,
+  // and stay sound for a shape squashed flat along one axis.
+  mat3 m = transpose(mat3(aRow0.xyz, aRow1.xyz, aRow2.xyz));
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactors * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(vWorld, 1.0);
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uLight;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uHaze;
+uniform float uHazeDensity;
+out vec4 fragColor;
+void main() {
+  float len = length(vNormal);
+  vec3 n = len > 1e-8 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  vec3 toEye = uEye - vWorld;
+  // Open surfaces are lit on the side that is seen.
+  if (dot(n, toEye) < 0.0) n = -n;
+  float sun = max(dot(n, uLight), 0.0);
+  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y) * 0.62;
+  vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.64);
+  // A metre grid on what faces up, so that walking over a floor shows.
+  if (n.y > 0.9) {
+    vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / max(fwidth(vWorld.xz), vec2(1e-4));
+    float line = 1.0 - min(min(cell.x, cell.y), 1.0);
+    lit *= 1.0 - 0.14 * line;
+  }
+  float haze = 1.0 - exp(-uHazeDensity * length(toEye));
+  fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
+}
+)";
+
+const char* const kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aRow0;
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+layout(location = 5) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform float uDepthBias;
+out vec4 vColor;
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+  // Drawn on the faces they outline without fighting them for the depth.
+  gl_Position.z -= uDepthBias * gl_Position.w;
+}
+)";
+
+const char* const kLineFragment = R"(#version 330 core
+in vec4 vColor;
+uniform vec2 uShade;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb * uShade.x, vColor.a * uShade.y); }
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vScreen;
+void main() {
+  // One triangle over the whole view.
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vScreen = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vScreen;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uSpread;
+uniform vec3 uLight;
+uniform vec3 uHaze;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(uForward + vScreen.x * uSpread.x * uRight + vScreen.y * uSpread.y * uUp);
+  vec3 zenith = vec3(0.27, 0.45, 0.76);
+  vec3 below = vec3(0.50, 0.54, 0.50);
+  vec3 c = d.y > 0.0 ? mix(uHaze, zenith, pow(d.y, 0.55)) : mix(uHaze, below, min(-d.y * 5.0, 1.0));
+  c += vec3(1.0, 0.9, 0.7) * pow(max(dot(d, uLight), 0.0), 48.0) * 0.35;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const Vec3 kLight = platform::normalized(Vec3{0.35f, 1.0f, -0.55f});
+constexpr Vec3 kSkyLight{0.62f, 0.74f, 0.92f};
+constexpr Vec3 kGroundLight{0.42f, 0.40f, 0.36f};
+constexpr Vec3 kHaze{0.76f, 0.83f, 0.90f};
+constexpr float kHazeDensity = 0.004f;
+constexpr Color kGroundColor{0.42f, 0.48f, 0.38f, 1};
+constexpr float kGroundSize = 3000;
+
+void setInstanceLayout(GLuint buffer, std::size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+  for (GLuint i = 0; i < 4; ++i) {
+    const std::size_t offset = (firstInstance * kInstanceFloats + i * 4) * sizeof(float);
+    glEnableVertexAttribArray(kRow0 + i);
+    glVertexAttribPointer(kRow0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(kRow0 + i, 1);
+  }
+}
+
+void disableInstanceLayout() {
+  for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kRow0 + i);
+}
+
+// The attributes that are not arrays take these values.
+void setConstantInstance(const Mat4& model, const Color& color) {
+  for (GLuint i = 0; i < 3; ++i) glVertexAttrib4fv(kRow0 + i, model.m[i]);
+  glVertexAttrib4f(kColor, color.r, color.g, color.b, color.a);
+}
+
+void appendInstance(std::vector<float>& out, const Mat4& model, const Color& color) {
+  for (int r = 0; r < 3; ++r) out.insert(out.end(), model.m[r], model.m[r] + 4);
+  out.insert(out.end(), {color.r, color.g, color.b, color.a});
+}
+
+template <class Vertex>
+GLuint upload(GLenum target, const std::vector<Vertex>& data) {
+  GLuint b = 0;
+  glGenBuffers(1, &b);
+  glBindBuffer(target, b);
+  glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)), data.data(),
+               GL_STATIC_DRAW);
+  return b;
+}
+
+void setVertexLayout(bool withNormals) {
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, withNormals ? stride : sizeof(Vec3),
+                        nullptr);
+  if (!withNormals) return;
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+}
+
+void destroy(const auto& geometry) {
+  glDeleteVertexArrays(1, &geometry.vao);
+  glDeleteBuffers(1, &geometry.vertices);
+  if (geometry.indices) glDeleteBuffers(1, &geometry.indices);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : lit_(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
+      lines_(std::make_unique<GlProgram>("lines", kLineVertex, kLineFragment)),
+      sky_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)) {
+  static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
+  glGenBuffers(1, &instanceBuffer_);
+  for (int s = 0; s < kShapeCount; ++s) {
+    const ShapeMesh mesh = shapeMesh(static_cast<Shape>(s));
+    Geometry& g = shapes_[s];
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    g.vertices = upload(GL_ARRAY_BUFFER, mesh.vertices);
+    setVertexLayout(true);
+    g.indices = upload(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    g.count = static_cast<GLsizei>(mesh.indices.size());
+  }
+  const std::vector<Vec3> edges = cubeEdges();
+  glGenVertexArrays(1, &edges_.vao);
+  glBindVertexArray(edges_.vao);
+  edges_.vertices = upload(GL_ARRAY_BUFFER, edges);
+  setVertexLayout(false);
+  edges_.count = static_cast<GLsizei>(edges.size());
+
+  glGenVertexArrays(1, &lineVao_);
+  glBindVertexArray(lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  const auto stride = static_cast<GLsizei>(7 * sizeof(float));
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (const Geometry& g : shapes_) destroy(g);
+  destroy(edges_);
+  for (auto& [key, m] : meshes_) destroy(m.geometry);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &lineBuffer_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteVertexArrays(1, &skyVao_);
+}
+
+void SceneRenderer::setFrameUniforms(const GlProgram& program) {
+  program.use();
+  glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_TRUE, &viewProjection_.m[0][0]);
+  glUniform3f(program.uniform("uEye"), eye_.x, eye_.y, eye_.z);
+  glUniform3f(program.uniform("uLight"), kLight.x, kLight.y, kLight.z);
+  glUniform3f(program.uniform("uSky"), kSkyLight.x, kSkyLight.y, kSkyLight.z);
+  glUniform3f(program.uniform("uGround"), kGroundLight.x, kGroundLight.y, kGroundLight.z);
+  glUniform3f(program.uniform("uHaze"), kHaze.x, kHaze.y, kHaze.z);
+  glUniform1f(program.uniform("uHazeDensity"), kHazeDensity);
+}
+
+void SceneRenderer::uploadInstances(const std::vector<ShapeInstance>& instances) {
+  std::vector<float> data;
+  data.reserve(instances.size() * kInstanceFloats);
+  for (const ShapeInstance& i : instances) appendInstance(data, i.model, i.color);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STREAM_DRAW);
+}
+
+// `all` is in the instance buffer; draws the runs of `shape` in it.
+void SceneRenderer::drawInstances(const Geometry& g, Shape shape,
+                                  const std::vector<ShapeInstance>& all, GLenum mode) {
+  glBindVertexArray(g.vao);
+  std::size_t i = 0;
+  while (i < all.size()) {
+    if (all[i].shape != shape) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < all.size() && all[end].shape == shape) ++end;
+    setInstanceLayout(instanceBuffer_, i);
+    const auto count = static_cast<GLsizei>(end - i);
+    if (g.indices)
+      glDrawElementsInstanced(mode, g.count, GL_UNSIGNED_INT, nullptr, count);
+    else
+      glDrawArraysInstanced(mode, 0, g.count, count);
+    i = end;
+  }
+  disableInstanceLayout();
+}
+
+void SceneRenderer::drawMeshes(const std::vector<MeshInstance>& meshes) {
+  for (auto& [key, m] : meshes_) m.used = false;
+  for (const MeshInstance& mi : meshes) {
+    const auto key = std::pair{mi.collider.index(), mi.collider.generation()};
+    auto it = meshes_.find(key);
+    if (it != meshes_.end() &&
+        (it->second.vertices != mi.vertices || it->second.size != mi.indices->size())) {
+      destroy(it->second.geometry);
+      meshes_.erase(it);
+      it = meshes_.end();
+    }
+    if (it == meshes_.end()) {
+      // Flat triangles: each gets its own corners and the normal of its plane.
+      std::vector<MeshVertex> flat;
+      const auto count = static_cast<int>(mi.vertices->size());
+      for (std::size_t t = 0; t + 2 < mi.indices->size(); t += 3) {
+        const int a = (*mi.indices)[t], b = (*mi.indices)[t + 1], c = (*mi.indices)[t + 2];
+        if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= count) continue;
+        const Vec3 pa = (*mi.vertices)[static_cast<std::size_t>(a)];
+        const Vec3 pb = (*mi.vertices)[static_cast<std::size_t>(b)];
+        const Vec3 pc = (*mi.vertices)[static_cast<std::size_t>(c)];
+        const Vec3 n = platform::normalized(platform::cross(pb - pa, pc - pa));
+        flat.insert(flat.end(), {{pa, n}, {pb, n}, {pc, n}});
+      }
+      CachedMesh m;
+      glGenVertexArrays(1, &m.geometry.vao);
+      glBindVertexArray(m.geometry.vao);
+      m.geometry.vertices = upload(GL_ARRAY_BUFFER, flat);
+      setVertexLayout(true);
+      m.geometry.count = static_cast<GLsizei>(flat.size());
+      m.vertices = mi.vertices;
+      m.size = mi.indices->size();
+      it = meshes_.emplace(key, m).first;
+    }
+    it->second.used = true;
+    glBindVertexArray(it->second.geometry.vao);
+    setConstantInstance(mi.model, mi.color);
+    glDrawArrays(GL_TRIANGLES, 0, it->second.geometry.count);
+  }
+  // A collider no longer drawn (gone, or its scene unloaded) gives its buffers back.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.used) {
+      ++it;
+      continue;
+    }
+    destroy(it->second.geometry);
+    it = meshes_.erase(it);
+  }
+}
+
+void SceneRenderer::drawLines(const std::vector<LineSegment>& lines) {
+  std::vector<float> data;
+  data.reserve(lines.size() * 14);
+  for (const LineSegment& l : lines)
+    for (const Vec3& p : {l.a, l.b})
+      data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STREAM_DRAW);
+  setConstantInstance(Mat4{}, {});
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+}
+
+void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, int height) {
+  glViewport(0, 0, width, height);
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  viewProjection_ =
+      Mat4::perspective(camera.verticalFov, aspect, camera.nearPlane, camera.farPlane) *
+      Mat4::view(camera.position, camera.rotation);
+  eye_ = camera.position;
+  glClearColor(kHaze.x, kHaze.y, kHaze.z, 1);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+
+  // The sky behind everything.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_->use();
+  const float tanY = std::tan(camera.verticalFov * platform::kDegToRad * 0.5f);
+  const Vec3 right = camera.rotation * Vec3::right(), up = camera.rotation * Vec3::up(),
+             forward = camera.rotation * Vec3::forward();
+  glUniform3f(sky_->uniform("uRight"), right.x, right.y, right.z);
+  glUniform3f(sky_->uniform("uUp"), up.x, up.y, up.z);
+  glUniform3f(sky_->uniform("uForward"), forward.x, forward.y, forward.z);
+  glUniform2f(sky_->uniform("uSpread"), tanY * aspect, tanY);
+  glUniform3f(sky_->uniform("uLight"), kLight.x, kLight.y, kLight.z);
+  glUniform3f(sky_->uniform("uHaze"), kHaze.x, kHaze.y, kHaze.z);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  // The ground writes no depth: whatever the scene puts at or below y = 0 covers it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  setFrameUniforms(*lit_);
+  const std::vector<ShapeInstance> ground{
+      {Shape::Quad,
+       Mat4::pose({camera.position.x, 0, camera.position.z}, Quat::identity(),
+                  {kGroundSize, 1, kGroundSize}),
+       kGroundColor}};
+  uploadInstances(ground);
+  drawInstances(shapes_[static_cast<int>(Shape::Quad)], Shape::Quad, ground, GL_TRIANGLES);
+
+  // The solid scene, sorted by shape so that each shape is one instanced draw.
+  glDepthMask(GL_TRUE);
+  std::vector<ShapeInstance> solid = list.solid;
+  std::stable_sort(solid.begin(), solid.end(), [](const ShapeInstance& a, const ShapeInstance& b) {
+    return a.shape < b.shape;
+  });
+  uploadInstances(solid);
+  for (int s = 0; s < kShapeCount; ++s)
+    drawInstances(shapes_[s], static_cast<Shape>(s), solid, GL_TRIANGLES);
+  drawMeshes(list.meshes);
+
+  // Box outlines, a darker shade of each box, so that neighbouring blocks read apart.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  lines_->use();
+  glUniformMatrix4fv(lines_->uniform("uViewProjection"), 1, GL_TRUE, &viewProjection_.m[0][0]);
+  glUniform1f(lines_->uniform("uDepthBias"), 0.0004f);
+  glUniform2f(lines_->uniform("uShade"), 0.45f, 0.55f);
+  glDepthMask(GL_FALSE);
+  drawInstances(edges_, Shape::Cube, solid, GL_LINES);
+
+  // See-through volumes, farthest first, over the solid scene.
+  std::vector<ShapeInstance> clear = list.seeThrough;
+  const auto depth = [&](const ShapeInstance& i) {
+    return platform::distance(Vec3{i.model.m[0][3], i.model.m[1][3], i.model.m[2][3]}, eye_);
+  };
+  std::stable_sort(clear.begin(), clear.end(), [&](const ShapeInstance& a, const ShapeInstance& b) {
+    return depth(a) > depth(b);
+  });
+  if (!clear.empty()) {
+    setFrameUniforms(*lit_);
+    uploadInstances(clear);
+    for (std::size_t i = 0; i < clear.size(); ++i) {
+      // One at a time, to keep the far-to-near order across shapes.
+      const Shape s = clear[i].shape;
+      const Geometry& g = shapes_[static_cast<int>(s)];
+      glBindVertexArray(g.vao);
+      setInstanceLayout(instanceBuffer_, i);
+      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    disableInstanceLayout();
+  }
+
+  if (!list.lines.empty()) {
+    lines_->use();
+    glUniform1f(lines_->uniform("uDepthBias"), 0.001f);
+    glUniform2f(lines_->uniform("uShade"), 1, 1);
+    drawLines(list.lines);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace front

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <coroutine>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/engine.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/gui/gui_system.h"
@@ -128,22 +128,22 @@ BENCHMARK(BM_RoutinesOneFrameWait10k);
 struct RawTask {
   struct promise_type {
     RawTask get_return_object() {
-      return RawTask{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return RawTask{platform::coro::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    platform::coro::suspend_always initial_suspend() noexcept { return {}; }
+    platform::coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::abort(); }
   };
-  std::coroutine_handle<promise_type> h;
+  platform::coro::coroutine_handle<promise_type> h;
 };
 
 RawTask rawLoop() {
-  for (;;) co_await std::suspend_always{};
+  for (;;) co_await platform::coro::suspend_always{};
 }
 
 void BM_RawCoroutinesOneFrameWait10k(benchmark::State& state) {
-  std::vector<std::coroutine_handle<RawTask::promise_type>> tasks;
+  std::vector<platform::coro::coroutine_handle<RawTask::promise_type>> tasks;
   for (int i = 0; i < 10000; ++i) tasks.push_back(rawLoop().h);
   for (auto h : tasks) h.resume();
   for (auto _ : state)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the window need.
-# Run as root. Does nothing when every package is already present.
+# Installs the Debian 12 packages the build, the tests, the window and the browser build
+# need, and lets apt fetch source packages (the browser build compiles its C and C++ libraries
+# from Debian's sources, scripts/web.sh). Run as root. Does nothing when all is present.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,17 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libimgui-dev libstb-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
+  emscripten node-acorn dpkg-dev tcl chromium
 )
+
+# A deb-src entry beside each deb entry of the system's list (same URIs and suites).
+system_sources=/etc/apt/sources.list.d/debian.sources
+source_entries=/etc/apt/sources.list.d/missions-deb-src.sources
+need_sources=0
+if [ -f "$system_sources" ] && [ ! -f "$source_entries" ] &&
+  ! grep -q '^Types:.*deb-src' "$system_sources"; then
+  need_sources=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,16 +29,22 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ $need_sources -eq 0 ]; then
   exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "setup: these packages are missing: ${missing[*]}" >&2
+  [ ${#missing[@]} -eq 0 ] || echo "setup: these packages are missing: ${missing[*]}" >&2
+  [ $need_sources -eq 0 ] || echo "setup: apt has no deb-src entries" >&2
   echo "setup: run this script as root (sudo scripts/setup.sh) to install them" >&2
   exit 1
 fi
 
+if [ $need_sources -eq 1 ]; then
+  sed 's/^Types: deb$/Types: deb-src/' "$system_sources" >"$source_entries"
+fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first a normal build, then an
-# optimised Release build (what users build), then the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Warnings are errors here, in every build type.
+# Installs what is missing, builds, and runs every test: first a normal build, then the
+# browser build's timelines against it, then an optimised Release build (what users build),
+# then the same under AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors
+# here, in every build type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +34,12 @@ fi
 sed -n '/^$/,$p' build/autoplay.txt
 echo "autoplay: $(( ($(date +%s%N) - autoplay_start) / 1000000 )) ms of run time"
 rm -rf "$autoplay_store"
+
+# The browser build (docs/web.md): the same engine and game in WebAssembly. Its headless
+# command under node must give every content script's timeline, and the bot's campaign, byte
+# for byte as the native command does.
+MISSIONS_WERROR=ON scripts/web.sh
+tests/web/node_timelines.sh build/src/app/missions build-web/missions.js
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMISSIONS_DESKTOP=ON -DMISSIONS_WERROR=ON
 cmake --build build-release -j "$jobs"

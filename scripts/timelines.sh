@@ -2,10 +2,14 @@
 # Writes the timeline of every shipped playthrough into OUTDIR (one file per script), so
 # that an engine change can be compared before and after: `diff -r before after`.
 # Usage: scripts/timelines.sh OUTDIR [MISSIONS_BINARY]
+# A MISSIONS_BINARY ending in .js is the browser build's command (build-web/missions.js,
+# scripts/web.sh) and runs under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:?usage: scripts/timelines.sh OUTDIR [MISSIONS_BINARY]}"
 bin="${2:-build/src/app/missions}"
+missions=("$bin")
+if [[ "$bin" == *.js ]]; then missions=(node --no-experimental-fetch "$bin"); fi
 mkdir -p "$out"
 # scene script, one pair a line
 pairs="
@@ -52,7 +56,7 @@ npc_allies npc_allies_joke
 status=0
 while read -r scene script; do
   [ -n "$scene" ] || continue
-  if ! "$bin" run --content content --scene "$scene" --script "content/scripts/$script.txt" \
+  if ! "${missions[@]}" run --content content --scene "$scene" --script "content/scripts/$script.txt" \
       >"$out/$script.txt" 2>&1; then
     echo "timelines: $script (from $scene) failed, see $out/$script.txt" >&2
     status=1

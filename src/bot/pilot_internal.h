@@ -10,6 +10,7 @@
 #include "kit/input_names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/portable_math.h"
 
 namespace bot::pilot {
 
@@ -31,13 +32,15 @@ inline constexpr float kSightSlack = 0.3f;   // metres to either side a place to
 inline constexpr float kArrived = 0.15f;     // metres from a place to see from that count as there
 inline constexpr float kLedgeLookAhead = 0.7f;  // metres ahead a ledge is looked for
 
-inline float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+inline float groundDistance(Vec3 a, Vec3 b) {
+  return platform::portable::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Ground distance from a point to a box, 0 inside it.
 inline float groundDistanceTo(const Volume& v, Vec3 p) {
   const float dx = std::max({v.min.x - p.x, 0.0f, p.x - v.max.x});
   const float dz = std::max({v.min.z - p.z, 0.0f, p.z - v.max.z});
-  return std::hypot(dx, dz);
+  return platform::portable::hypot(dx, dz);
 }
 
 inline bool within(const platform::GameObject* o, const platform::GameObject* ancestor) {

@@ -11,6 +11,7 @@
 #include "kit/weapon_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 #include "platform/physics/physics_system.h"
 
 namespace bot {
@@ -69,7 +70,7 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
 
 void Pilot::jumpIfALedgeIsAhead(const Body& body, Vec3 to) {
   const platform::nav::NavMesh* mesh = planner_.mesh();
-  const float ground = std::hypot(to.x, to.z);
+  const float ground = platform::portable::hypot(to.x, to.z);
   if (!mesh || !body.grounded() || ground < 1e-3f) return;
   // The walkable surface a stride ahead, looked for from above the highest step: higher than
   // a step up, it takes a jump.
@@ -98,7 +99,7 @@ void Pilot::watchHeadway(const Body& body, double now) {
   }
   // Step aside at random and hop, then take a fresh way.
   const float a = random_.range(0.0f, 2 * platform::kPi);
-  jiggle_ = {std::sin(a), 0, std::cos(a)};
+  jiggle_ = {platform::portable::sin(a), 0, platform::portable::cos(a)};
   jiggleUntil_ = now + 0.4;
   hands_.hold(kit::kJumpButton, true);
   way_.plannedAt = -1;

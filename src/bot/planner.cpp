@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/portable_math.h"
 
 namespace bot {
 
@@ -50,7 +51,8 @@ std::vector<Vec3> Planner::viewpoints(const Volume& item, float eyeHeight, float
   for (const float ring : rings) {
     for (int a = 0; a < kAngles; ++a) {
       const float angle = platform::kPi * 2 * static_cast<float>(a) / kAngles;
-      const Vec3 probe{c.x + ring * std::sin(angle), c.y - eyeHeight, c.z + ring * std::cos(angle)};
+      const Vec3 probe{c.x + ring * platform::portable::sin(angle), c.y - eyeHeight,
+                       c.z + ring * platform::portable::cos(angle)};
       Vec3 ground;
       if (!mesh_->findNearest(probe, {0.3f, 2.5f, 0.3f}, &ground)) continue;
       const Vec3 eye = ground + Vec3{0, eyeHeight, 0};
@@ -67,7 +69,8 @@ std::vector<Vec3> Planner::viewpoints(const Volume& item, float eyeHeight, float
 float Planner::length(const std::vector<Vec3>& corners) {
   float total = 0;
   for (std::size_t i = 1; i < corners.size(); ++i)
-    total += std::hypot(corners[i].x - corners[i - 1].x, corners[i].z - corners[i - 1].z);
+    total +=
+        platform::portable::hypot(corners[i].x - corners[i - 1].x, corners[i].z - corners[i - 1].z);
   return total;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/portable_math.h"
+
 namespace bot {
 
 using platform::kDegToRad;
@@ -11,13 +13,13 @@ using platform::Vec3;
 
 float yawOf(Vec3 d) {
   if (d.x == 0 && d.z == 0) return 0;
-  return std::atan2(d.x, d.z) * kRadToDeg;
+  return platform::portable::atan2(d.x, d.z) * kRadToDeg;
 }
 
 float pitchOf(Vec3 d) {
-  const float ground = std::hypot(d.x, d.z);
+  const float ground = platform::portable::hypot(d.x, d.z);
   if (ground == 0 && d.y == 0) return 0;
-  return std::atan2(d.y, ground) * kRadToDeg;
+  return platform::portable::atan2(d.y, ground) * kRadToDeg;
 }
 
 float wrapDegrees(float a) {
@@ -28,10 +30,11 @@ float wrapDegrees(float a) {
 }
 
 Stick stickToward(Vec3 worldDirection, float viewYaw) {
-  const float ground = std::hypot(worldDirection.x, worldDirection.z);
+  const float ground = platform::portable::hypot(worldDirection.x, worldDirection.z);
   if (ground < 1e-6f) return {};
   const float dx = worldDirection.x / ground, dz = worldDirection.z / ground;
-  const float s = std::sin(viewYaw * kDegToRad), c = std::cos(viewYaw * kDegToRad);
+  const float s = platform::portable::sin(viewYaw * kDegToRad),
+              c = platform::portable::cos(viewYaw * kDegToRad);
   // The view's right is (cos, 0, -sin) and its forward (sin, 0, cos).
   return {dx * c - dz * s, dx * s + dz * c};
 }

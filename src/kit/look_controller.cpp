@@ -6,6 +6,7 @@
 #include "kit/input_state.h"
 #include "kit/kit_support.h"
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 
 namespace kit {
 
@@ -102,7 +103,7 @@ void LookController::setView(float yawDegrees, float pitchDegrees) {
 
 platform::Vec3 LookController::walkForward() const {
   const float a = yaw * platform::kDegToRad;
-  return {std::sin(a), 0, std::cos(a)};
+  return {platform::portable::sin(a), 0, platform::portable::cos(a)};
 }
 
 }  // namespace kit

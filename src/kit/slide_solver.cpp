@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/portable_math.h"
+
 namespace kit {
 
 using platform::Vec3;
@@ -73,7 +75,7 @@ std::optional<Vec3> onThree(const Constraint& a, const Constraint& b, const Cons
 }  // namespace
 
 bool isWalkable(const Vec3& normal, float slopeLimit) {
-  return normal.y >= std::cos(slopeLimit * platform::kDegToRad) - kWalkableTolerance;
+  return normal.y >= platform::portable::cos(slopeLimit * platform::kDegToRad) - kWalkableTolerance;
 }
 
 Vec3 solveSlide(const Vec3& wanted, std::span<const SlidePlane> planes, const SlideRule& rule) {

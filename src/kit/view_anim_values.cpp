@@ -5,6 +5,7 @@
 
 #include "kit/kit_support.h"
 #include "kit/player_motor.h"
+#include "platform/core/portable_math.h"
 
 namespace kit {
 
@@ -52,11 +53,11 @@ void ViewAnimValues::update() {
   const float pos = (sprinting ? sprintPosAmount : walkPosAmount) * weight;
   const float angle = (sprinting ? sprintAngleAmount : walkAngleAmount) * weight;
   // One cycle is two steps: the view sways once to each side and dips at every footfall.
-  camPosX = std::sin(phase) * pos;
-  camPosY = (std::cos(2 * phase) - 1) * 0.5f * pos;
-  camAngleX = std::sin(2 * phase) * angle;
-  camAngleY = std::sin(phase) * angle * 0.5f;
-  camAngleZ = std::sin(phase) * angle;
+  camPosX = platform::portable::sin(phase) * pos;
+  camPosY = (platform::portable::cos(2 * phase) - 1) * 0.5f * pos;
+  camAngleX = platform::portable::sin(2 * phase) * angle;
+  camAngleY = platform::portable::sin(phase) * angle * 0.5f;
+  camAngleZ = platform::portable::sin(phase) * angle;
 }
 
 }  // namespace kit

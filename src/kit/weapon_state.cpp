@@ -12,6 +12,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/weapon_report.h"
 #include "platform/physics/physics_system.h"
 
@@ -31,10 +32,12 @@ constexpr float kStrikeRadius = 0.2f;
 Vec3 scatter(const platform::GameObject& view, float degrees, platform::Random& random) {
   const Vec3 forward = view.forward();
   if (degrees <= 0) return forward;
-  const float off = std::tan(degrees * platform::kDegToRad) * std::sqrt(random.value());
+  const float off =
+      platform::portable::tan(degrees * platform::kDegToRad) * std::sqrt(random.value());
   const float around = random.range(0.0f, 2 * platform::kPi);
-  return normalized(forward +
-                    (view.right() * std::cos(around) + view.up() * std::sin(around)) * off);
+  return normalized(forward + (view.right() * platform::portable::cos(around) +
+                               view.up() * platform::portable::sin(around)) *
+                                  off);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/portable_math.h"
+
 namespace platform {
 
 Quat Quat::angleAxis(float degrees, const Vec3& axis) {
   const Vec3 n = normalized(axis);
   const float half = degrees * kDegToRad * 0.5f;
-  const float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  const float s = portable::sin(half);
+  return {n.x * s, n.y * s, n.z * s, portable::cos(half)};
 }
 
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
@@ -88,14 +90,14 @@ Vec3 Quat::eulerAngles() const {
   if (std::abs(sinX) > 0.99999f) {
     // Gimbal lock: fold the z turn into y.
     ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+    ey = portable::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
          kRadToDeg;
     ez = 0;
   } else {
-    ex = std::asin(sinX) * kRadToDeg;
-    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
+    ex = portable::asin(sinX) * kRadToDeg;
+    ey = portable::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
          kRadToDeg;
-    ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
+    ez = portable::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
          kRadToDeg;
   }
   return {wrapDegrees(ex), wrapDegrees(ey), wrapDegrees(ez)};
@@ -113,10 +115,10 @@ Quat slerpClamped(const Quat& a, const Quat& bIn, float t) {
     return normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                            a.w + (b.w - a.w) * t});
   }
-  const float theta = std::acos(c);
-  const float s = std::sin(theta);
-  const float wa = std::sin((1 - t) * theta) / s;
-  const float wb = std::sin(t * theta) / s;
+  const float theta = portable::acos(c);
+  const float s = portable::sin(theta);
+  const float wa = portable::sin((1 - t) * theta) / s;
+  const float wb = portable::sin(t * theta) / s;
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
@@ -176,13 +178,13 @@ float clampAngleRemainder(float angleDegrees, float min, float max) {
 
 float angleBetween(const Quat& a, const Quat& b) {
   const float c = std::min(std::abs(dot(normalized(a), normalized(b))), 1.0f);
-  return 2.0f * std::acos(c) * kRadToDeg;
+  return 2.0f * portable::acos(c) * kRadToDeg;
 }
 
 float angleBetween(const Vec3& a, const Vec3& b) {
   const float d = length(a) * length(b);
   if (d < 1e-12f) return 0;
-  return std::acos(std::clamp(dot(a, b) / d, -1.0f, 1.0f)) * kRadToDeg;
+  return portable::acos(std::clamp(dot(a, b) / d, -1.0f, 1.0f)) * kRadToDeg;
 }
 
 }  // namespace platform

@@ -15,10 +15,11 @@
 // object. Resumption always goes through the scheduler (never a chain of symmetric
 // transfers), so long chains of routines do not grow the stack.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace platform {
 
@@ -58,14 +59,14 @@ class Routine {
     RoutineHandle awaited;  // routine waits
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}

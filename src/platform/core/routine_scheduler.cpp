@@ -169,7 +169,7 @@ void RoutineScheduler::unlinkOwner(std::uint32_t idx) {
 void RoutineScheduler::finish(std::uint32_t idx) {
   Slot& s = slots_[idx];
   if (!s.live) return;
-  const Routine::Handle h = s.handle;
+  Routine::Handle h = s.handle;  // libc++ 13's destroy() is not const
   const RoutineHandle ended{idx, s.generation};
   s.handle = {};
   s.live = false;

@@ -331,7 +331,14 @@ class JsonReader {
       return;
     }
     double d = 0;
-    if (std::from_chars(first, last, d).ec != std::errc{}) {
+#if defined(__cpp_lib_to_chars)
+    const bool parsed = std::from_chars(first, last, d).ec == std::errc{};
+#else
+    // libc++ 13 (the browser build's) parses no floating point in from_chars; strtod in the
+    // "C" locale rounds the token, already checked as JSON, to the same nearest double.
+    const bool parsed = false;
+#endif
+    if (!parsed) {
       // Out of range either way: too small reads as (nearly) zero, too large is refused.
       const std::string token(first, last);
       d = std::strtod(token.c_str(), nullptr);

@@ -95,6 +95,10 @@ class JsonTree {
 
   JsonValue root() const { return JsonValue(this, 0); }
 
+  // Where a string node's text is in strings_.
+  struct TextSpan {
+    std::uint32_t offset, length;
+  };
   struct Node {
     JsonType type = JsonType::Null;
     std::uint32_t parent = 0;
@@ -105,9 +109,7 @@ class JsonTree {
       bool boolean;
       std::int64_t integer;
       double number;
-      struct {
-        std::uint32_t offset, length;
-      } text;
+      TextSpan text;
     };
     Node() : integer(0) {}
   };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 
 namespace platform {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // Below this ground speed an agent keeps its heading: the direction of a crawl is noise.
 constexpr float kMinTurningSpeed = 0.1f;
 
-float yawOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * kRadToDeg; }
+float yawOf(Vec3 direction) { return portable::atan2(direction.x, direction.z) * kRadToDeg; }
 
 // In (-180, 180].
 float wrapDegrees(float a) {
@@ -191,7 +192,7 @@ void NavigationSystem::writeToObject(NavMeshAgent& agent, float dt) {
 
   // Turn toward the direction of travel, about the vertical only, at the angular speed.
   const Vec3 v = crowd_->velocity(id);
-  if (std::hypot(v.x, v.z) > kMinTurningSpeed && agent.angularSpeed_ > 0) {
+  if (platform::portable::hypot(v.x, v.z) > kMinTurningSpeed && agent.angularSpeed_ > 0) {
     const Vec3 forward = object.forward();
     const float yaw = yawOf(forward);
     float turn = wrapDegrees(yawOf(v) - yaw);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/portable_math.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/proxy_bits.h"
@@ -70,8 +71,8 @@ void writeRound(btScalar radius, btScalar halfLength, int upAxis, const btTransf
     const btScalar a = btScalar(2) * SIMD_PI * static_cast<btScalar>(seg) / kSegments;
     btVector3 p(0, 0, 0);
     p[upAxis] = along;
-    p[u] = ringRadius * std::cos(a);
-    p[v] = ringRadius * std::sin(a);
+    p[u] = ringRadius * platform::portable::cos(a);
+    p[v] = ringRadius * platform::portable::sin(a);
     return t * p;
   };
   const btScalar diag = radius * std::sqrt(btScalar(0.5));

@@ -26,9 +26,11 @@ bool occupied(const fs::path& path) {
 
 // 0, or the errno of the rename. EEXIST when `to` is taken.
 int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // Linux's C library; the browser build's has no renameat2
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   const int error = errno;
   if (error != EINVAL && error != ENOSYS) return error;
+#endif
   // The file system cannot refuse to replace; checking first leaves only a tiny race.
   if (occupied(to)) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

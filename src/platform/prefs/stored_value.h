@@ -2,10 +2,11 @@
 // Platform-internal: one preference as the store keeps it. Values are held as raw 32-bit
 // patterns so that floats compare and persist bit for bit (NaN payloads, -0.0f).
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "platform/core/bit_cast.h"
 
 namespace platform::prefs_detail {
 
@@ -16,12 +17,14 @@ struct StoredValue {
   Kind kind = Kind::Int;
   std::uint32_t bits = 0;
 
-  static StoredValue ofInt(int value) { return {Kind::Int, std::bit_cast<std::uint32_t>(value)}; }
-  static StoredValue ofFloat(float value) {
-    return {Kind::Float, std::bit_cast<std::uint32_t>(value)};
+  static StoredValue ofInt(int value) {
+    return {Kind::Int, platform::bitCast<std::uint32_t>(value)};
   }
-  int asInt() const { return std::bit_cast<int>(bits); }
-  float asFloat() const { return std::bit_cast<float>(bits); }
+  static StoredValue ofFloat(float value) {
+    return {Kind::Float, platform::bitCast<std::uint32_t>(value)};
+  }
+  int asInt() const { return platform::bitCast<int>(bits); }
+  float asFloat() const { return platform::bitCast<float>(bits); }
 
   bool operator==(const StoredValue&) const = default;
 };

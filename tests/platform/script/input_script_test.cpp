@@ -509,14 +509,17 @@ TEST(ScriptPlayer, PositionsAndRotationsAreCheckedInTheWorldAndLocally) {
     FieldRun r(registry);
     EXPECT_EQ(r.play(text, 1), ScriptPlayer::Outcome::Continue) << text << r.player->failure();
   }
+  // The failure shows the rotation as the object holds it: a quarter turn about y, stored as
+  // a float quaternion (sin and cos of 45 degrees each rounded, then normalised), reads back
+  // one float step past 90 degrees (90.00001 is the float after 90).
   const std::vector<std::pair<std::string, std::string>> failures = {
       {"expect position /Door 0 0 1\n", "t.txt:1: expect position /Door 0 0 1: found 0 0 0"},
       {"expect local-position /Parent/Child 3 0 0\n",
        "t.txt:1: expect local-position /Parent/Child 3 0 0: found 0 0 2"},
       {"expect rotation /Parent 0 45 0\n",
-       "t.txt:1: expect rotation /Parent 0 45 0: found 0 90 0 (45 degrees away)"},
+       "t.txt:1: expect rotation /Parent 0 45 0: found 0 90.00001 0 (45 degrees away)"},
       {"expect rotation /Parent 0 90.5 0 0.1\n",
-       "t.txt:1: expect rotation /Parent 0 90.5 0 0.1: found 0 90 0 (0.5 degrees away)"},
+       "t.txt:1: expect rotation /Parent 0 90.5 0 0.1: found 0 90.00001 0 (0.5 degrees away)"},
   };
   for (const auto& [text, failure] : failures) {
     FieldRun r(registry);

@@ -5,9 +5,7 @@
 // and touch to the touch-input layer.
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -22,20 +20,12 @@
 #include "app/platform_setup.h"
 #include "desktop/desktop_input.h"
 #include "desktop/sdl_window.h"
-#include "front/camera_choice.h"
+#include "front/frame_presenter.h"
 #include "front/frame_timing.h"
-#include "front/free_camera.h"
-#include "front/gui_renderer.h"
-#include "front/overlays.h"
-#include "front/scene_draw_list.h"
-#include "front/scene_renderer.h"
-#include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
 #include "platform/prefs/preference_store.h"
-#include "platform/services/ads.h"
-#include "platform/services/consent_dialog.h"
 
 namespace {
 
@@ -162,23 +152,18 @@ int main(int argc, char** argv) {
 
   desktop::Window window;
   if (!window.open(width, height, "missions — " + scene)) return 1;
-  const front::Fonts fonts;
-  front::GuiRenderer guiRenderer(textures, fonts);
-  std::optional<front::SceneRenderer> sceneRenderer;
+  const Clock::time_point started = Clock::now();
+  std::optional<front::FramePresenter> presenter;
   try {
-    sceneRenderer.emplace();
+    presenter.emplace(
+        engine, textures, [started] { return secondsSince(started); },
+        front::PresenterOptions{o.thirdPerson, o.stats});
   } catch (const std::exception& e) {
     std::cerr << "missions-window: " << e.what() << '\n';
     return 1;
   }
   desktop::DesktopInput input(engine);
-
-  front::FrameStats stats;
   front::FramePacer pacer(window.vsync());
-  const Clock::time_point started = Clock::now();
-  engine.observer().phaseBegan = [&](platform::FramePhase p) {
-    stats.engineMark(p, secondsSince(started));
-  };
 
   std::string error;
   if (!engine.loadSceneNow(scene, &error)) {
@@ -186,10 +171,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // A scene nobody plays by input is looked at from a camera the person moves freely.
-  std::optional<front::Camera> freeCamera;
-  std::string freeCameraScene;
-  bool thirdPerson = o.thirdPerson, showStats = o.stats, showHelp = false, captured = false;
+  bool captured = false;
   double lastStart = -1;
   std::int64_t frame = 0;
   bool shot = false;
@@ -215,80 +197,22 @@ int main(int argc, char** argv) {
       input.handle(event, view);
     }
     if (input.quit()) break;
-    if (input.toggled(front::WindowKey::DebugShapes))
-      gui.debugDraw().setEnabled(!gui.debugDraw().enabled());
-    if (input.toggled(front::WindowKey::Stats)) showStats = !showStats;
-    if (input.toggled(front::WindowKey::Help)) showHelp = !showHelp;
 
     input.beforeFrame(static_cast<float>(measured));
     engine.runFrame(pacer.gameSeconds(measured));
     input.afterFrame();
 
-    // The kit's player has moved itself on the frame's input; a scene without one is looked
-    // round from the window's own camera, which the same axes fly.
-    double mark = secondsSince(started);
-    front::Camera camera = front::chooseCamera(engine, thirdPerson);
-    if (front::findMovablePlayer(engine)) {
-      if (camera.fromPlayer && engine.input().buttonDown(kit::kCameraButton)) {
-        thirdPerson = !thirdPerson;
-        camera = front::chooseCamera(engine, thirdPerson);
-      }
-    } else if (!camera.controlled) {
-      if (!freeCamera || freeCameraScene != engine.sceneName()) {
-        freeCamera = camera;
-        freeCamera->source = "free (" + camera.source + ")";
-        freeCameraScene = engine.sceneName();
-      }
-      front::fly(*freeCamera, engine.input(), static_cast<float>(std::min(measured, 1.0 / 3.0)));
-      camera = *freeCamera;
-    }
     if (const bool capture = input.wantsCapture(); capture != captured) {
       SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
       captured = capture;
     }
-    double now = secondsSince(started);
-    stats.add(front::Stage::Camera, now - mark);
-    mark = now;
-
-    const front::DrawList drawList = front::buildDrawList(
-        engine, {camera.position, gui.debugDraw().enabled(), static_cast<float>(start)});
-    sceneRenderer->draw(drawList, camera, drawW, drawH);
-    now = secondsSince(started);
-    stats.add(front::Stage::DrawScene, now - mark);
-    mark = now;
-
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    guiRenderer.draw(*ImGui::GetBackgroundDrawList(), engine, gui, w, h, input.mouseX(),
-                     input.mouseY(), input.leftHeld());
-    const front::OverlayFrame overlay{
-        ImGui::GetForegroundDrawList(), &fonts, w, h, input.mouseX(), input.mouseY(), start};
-    if (input.playing()) front::drawTouchControls(overlay, input);
-    auto* ads = platform::findAds(engine);
-    auto* consent = platform::findConsentDialog(engine);
-    if (auto ad = ads ? ads->onScreen() : std::nullopt) {
-      front::drawAd(overlay, *ad, input.pressedOverlay());
-    } else if (auto dialog = consent ? consent->dialog() : std::nullopt) {
-      front::drawConsentDialog(overlay, *dialog, input.pressedOverlay());
-    }
-    if (showHelp) front::drawHelp(overlay);
-    if (showStats)
-      front::drawFrameCosts(overlay, stats,
-                            {drawList.solid.size() + drawList.seeThrough.size(),
-                             drawList.meshes.size(), drawList.lines.size()},
-                            pacer.swapWaits());
-    std::ostringstream status;
-    status << engine.sceneName() << "  ·  camera " << camera.source << "  ·  ";
+    presenter->setSwapWaits(pacer.swapWaits());
+    std::string hint;
     if (input.playing())
-      status << (captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
-    status << "F1 help";
-    front::drawStatus(overlay, status.str());
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    now = secondsSince(started);
-    stats.add(front::Stage::DrawGui, now - mark);
-    mark = now;
+      hint = captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ";
+    presenter->present(input, view, drawW, drawH, start, measured, hint + "F1 help");
+    double mark = secondsSince(started);
 
     const bool done = (o.frames && frame >= o.frames) || engine.application().quitRequested();
     if (done && !o.screenshot.empty()) {
@@ -299,15 +223,17 @@ int main(int argc, char** argv) {
       shot = true;
     }
     SDL_GL_SwapWindow(window.sdl());
-    now = secondsSince(started);
+    const double now = secondsSince(started);
     const double sleep = pacer.sleepAfterSwap(now, now - mark);
     if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    front::FrameStats& stats = presenter->stats();
     stats.add(front::Stage::Present, secondsSince(started) - mark);
     stats.endFrame(measured);
     if (done) break;
   }
   if (o.stats) {
     // What the F3 panel showed last, for a run without anyone watching.
+    const front::FrameStats& stats = presenter->stats();
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(3);

@@ -1,7 +1,6 @@
 #include "desktop/sdl_window.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
@@ -17,9 +16,8 @@ namespace desktop {
 
 Window::~Window() {
   if (imgui_) {
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    imgui_.reset();
   }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -68,15 +66,8 @@ bool Window::open(int width, int height, const std::string& title) {
   }
   if (SDL_GL_SetSwapInterval(interval) != 0) vsync_ = false;
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  imgui_ = true;
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // no imgui.ini next to the player's working folder
-  // The cursor follows the game's lock, not ImGui.
-  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  imgui_.emplace();
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
   return true;
 }
 

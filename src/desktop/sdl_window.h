@@ -3,7 +3,10 @@
 // buffer), swapping on the display's refresh where the driver allows it, and Dear ImGui on
 // top for everything drawn in two dimensions.
 
+#include <optional>
 #include <string>
+
+#include "front/imgui_context.h"
 
 struct SDL_Window;
 
@@ -32,7 +35,7 @@ class Window {
  private:
   bool fail(const char* what) const;
   bool sdl_ = false;
-  bool imgui_ = false;
+  std::optional<front::ImGuiContext> imgui_;
   bool vsync_ = false;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -24,7 +24,8 @@ std::string infoLog(GLuint object, bool program) {
 
 GLuint compile(const char* name, GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* const parts[] = {kGlslHeader, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

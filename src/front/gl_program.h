@@ -1,5 +1,6 @@
 #pragma once
-// A linked GLSL program from a vertex and a fragment shader; a compile or link failure is an
+// A linked GLSL program from a vertex and a fragment shader, each written without a version
+// line (kGlslHeader, front/gl.h, goes in front of both); a compile or link failure is an
 // exception carrying the driver's message, since the window cannot draw without it.
 
 #include <string>

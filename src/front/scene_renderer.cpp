@@ -14,8 +14,7 @@ constexpr GLsizei kInstanceFloats = 16;
 // Locations shared by every program.
 constexpr GLuint kPosition = 0, kNormal = 1, kRow0 = 2, kColor = 5;
 
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aRow0;
 layout(location = 3) in vec4 aRow1;
@@ -38,8 +37,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* const kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uEye;
@@ -69,8 +67,7 @@ void main() {
 }
 )";
 
-const char* const kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kLineVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aRow0;
 layout(location = 3) in vec4 aRow1;
 layout(location = 4) in vec4 aRow2;
@@ -88,15 +85,13 @@ void main() {
 }
 )";
 
-const char* const kLineFragment = R"(#version 330 core
-in vec4 vColor;
+const char* const kLineFragment = R"(in vec4 vColor;
 uniform vec2 uShade;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb * uShade.x, vColor.a * uShade.y); }
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vScreen;
+const char* const kSkyVertex = R"(out vec2 vScreen;
 void main() {
   // One triangle over the whole view.
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -105,8 +100,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vScreen;
+const char* const kSkyFragment = R"(in vec2 vScreen;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
@@ -350,7 +344,6 @@ void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, 
       Mat4::view(camera.position, camera.rotation);
   eye_ = camera.position;
   glClearColor(kHaze.x, kHaze.y, kHaze.z, 1);
-  glClearDepth(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);

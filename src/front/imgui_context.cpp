@@ -1,0 +1,25 @@
+#include "front/imgui_context.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "front/gl.h"
+
+namespace front {
+
+ImGuiContext::ImGuiContext() {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the player's working folder
+  // The cursor follows the game's lock, not ImGui.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  ImGui_ImplOpenGL3_Init(kGlslVersion);
+}
+
+ImGuiContext::~ImGuiContext() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext();
+}
+
+}  // namespace front

@@ -39,7 +39,8 @@ set(BULLET_INCLUDE_DIRS ${web_include}/bullet)
 set(BULLET_LIBRARIES ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a
                      ${web_lib}/libLinearMath.a)
 # As pkg-config's imgui module gives it (its include folder, stb's beside it).
-web_library(PkgConfig::IMGUI FILES imgui stb INCLUDE ${web_include}/imgui ${web_include}/stb)
+web_library(PkgConfig::IMGUI FILES imgui stb INCLUDE ${web_include}/imgui ${web_include}/stb
+            DEFINE IMGUI_IMPL_OPENGL_ES3)
 web_library(benchmark::benchmark FILES benchmark INCLUDE ${web_include}
             DEFINE BENCHMARK_STATIC_DEFINE)
 web_library(benchmark::benchmark_main FILES benchmark_main LINK benchmark::benchmark)

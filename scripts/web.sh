@@ -29,7 +29,7 @@ case "$command" in
     ;;
 esac
 
-for tool in em++ dpkg-source tclsh apt-get; do
+for tool in em++ dpkg-source tclsh apt-get python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "web: $tool is missing: run scripts/setup.sh (as root) first" >&2
     exit 1
@@ -80,8 +80,8 @@ cmake --install "$out/third-party" >/dev/null
 
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DMISSIONS_WEB_SYSROOT="$sysroot" -DMISSIONS_WERROR="${MISSIONS_WERROR:-OFF}" >/dev/null
-targets=(missions)
-if [ "$command" = bench ]; then targets+=(stress_frame_bench ai_bench); fi
+targets=(missions web-dist)
+if [ "$command" = bench ]; then targets=(stress_frame_bench ai_bench); fi
 cmake --build "$out" -j "$jobs" --target "${targets[@]}"
 
 case "$command" in

@@ -66,6 +66,9 @@ class Autoplay {
   // The run ended because no open level was left to play, or the game quit.
   bool campaignOver() const { return campaignOver_; }
   std::uint64_t inputsUsed() const { return hands_->inputsUsed(); }
+  // What the bot does, for a front-end that carries it out by other means (the browser test
+  // turns it into touches) after putting its own input source back.
+  Hands& hands() { return *hands_; }
 
  private:
   void startLevel(const std::string& scene);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "front/imgui_context.h"
+#include "front/imgui_session.h"
 
 struct SDL_Window;
 
@@ -35,7 +35,7 @@ class Window {
  private:
   bool fail(const char* what) const;
   bool sdl_ = false;
-  std::optional<front::ImGuiContext> imgui_;
+  std::optional<front::ImGuiSession> imgui_;
   bool vsync_ = false;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -87,6 +87,7 @@ void FramePresenter::present(PlayerInput& input, const WindowView& view, int dra
     drawConsentDialog(overlay, *dialog, input.pressedOverlay());
   }
   if (showHelp_) drawHelp(overlay);
+  if (!notice_.empty() && start < noticeUntil_) drawNotice(overlay, notice_);
   if (showStats_)
     drawFrameCosts(overlay, stats_,
                    {drawList.solid.size() + drawList.seeThrough.size(), drawList.meshes.size(),

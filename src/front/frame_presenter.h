@@ -50,6 +50,11 @@ class FramePresenter {
   // For the shell's own stage (the swap) and the end of the frame.
   FrameStats& stats() { return stats_; }
   const Camera& camera() const { return camera_; }
+  // Shows `text` across the top of the screen until `until` (the shell's clock).
+  void notice(std::string text, double until) {
+    notice_ = std::move(text);
+    noticeUntil_ = until;
+  }
   // Whether the shell's swap waits for the display, for the frame costs panel.
   void setSwapWaits(bool waits) { swapWaits_ = waits; }
 
@@ -65,6 +70,8 @@ class FramePresenter {
   Camera camera_;
   bool thirdPerson_ = false, showStats_ = false, showHelp_ = false;
   bool swapWaits_ = false;
+  std::string notice_;
+  double noticeUntil_ = 0;
 };
 
 }  // namespace front

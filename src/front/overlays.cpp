@@ -217,3 +217,18 @@ void drawStatus(const OverlayFrame& f, const std::string& line) {
 }
 
 }  // namespace front
+
+namespace front {
+
+void drawNotice(const OverlayFrame& f, const std::string& text) {
+  ImFont* font = f.fonts->get(true);
+  const float size = 16;
+  const float wrap = std::max(f.width - 80, 100.0f);
+  const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, wrap, text.c_str());
+  const ImVec2 at((f.width - extent.x) * 0.5f, 12);
+  f.list->AddRectFilled({at.x - 12, at.y - 8}, {at.x + extent.x + 12, at.y + extent.y + 8},
+                        toImColor({0.55f, 0.12f, 0.1f, 0.92f}), 6.0f);
+  f.list->AddText(font, size, at, toImColor({1, 1, 1, 1}), text.c_str(), nullptr, wrap);
+}
+
+}  // namespace front

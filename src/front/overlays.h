@@ -40,5 +40,7 @@ void drawFrameCosts(const OverlayFrame& f, const FrameStats& stats, const DrawCo
                     bool swapWaits);
 void drawHelp(const OverlayFrame& f);
 void drawStatus(const OverlayFrame& f, const std::string& text);
+// A message to the player across the top of the screen (a refused storage, say).
+void drawNotice(const OverlayFrame& f, const std::string& text);
 
 }  // namespace front

@@ -43,7 +43,6 @@ constexpr std::string_view kMovementKeys[] = {"KeyW",    "KeyA",      "KeyS",   
                                               "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"};
 
 constexpr float kMouseDegreesPerPixel = 0.15f;
-constexpr float kTouchDegreesPerPixel = 0.25f;
 constexpr float kKeyTurnDegreesPerSecond = 110.0f;
 constexpr float kWheelStep = 0.1f;
 
@@ -118,6 +117,8 @@ PlayerInput::PlayerInput(platform::Engine& engine)
 }
 
 PlayerInput::~PlayerInput() = default;
+
+void PlayerInput::takeInput() { engine_.input().setSource(source_); }
 
 bool PlayerInput::overlayUp() const {
   if (auto* ads = platform::findAds(engine_); ads && ads->onScreen()) return true;

@@ -37,6 +37,9 @@ class ScriptedInput;
 
 namespace front {
 
+// How far a finger dragged over the view turns it, in degrees per window pixel.
+inline constexpr float kTouchDegreesPerPixel = 0.25f;
+
 // What the input needs to know of the window in the frame on screen.
 struct WindowView {
   float width = 1280, height = 720;  // the window's size in its own coordinates
@@ -71,6 +74,8 @@ class PlayerInput {
   // Installs its source as the engine's input source.
   explicit PlayerInput(platform::Engine& engine);
   ~PlayerInput();
+  // Makes its source the engine's input source again, after something else took its place.
+  void takeInput();
 
   // A key by its physical name ("KeyW", "Space", "ControlLeft", "Escape", "F1", ...): the
   // shell passes the web's KeyboardEvent.code or its own key translated to it. A repeat of a

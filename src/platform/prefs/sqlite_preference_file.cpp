@@ -10,6 +10,17 @@
 namespace platform::prefs_detail {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser keeps the file in memory and copies it whole into IndexedDB after each commit
+// (src/web/web_storage.cpp): a rollback journal leaves just the one small file between
+// commits, where WAL would hand over a growing log and has no shared memory to work with.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalModeName = "delete";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalModeName = "wal";
+#endif
+
 using Failure = PreferenceFileOpening::Failure;
 
 struct Problem {
@@ -237,11 +248,12 @@ PreferenceFileOpening SqlitePreferenceFile::open(const std::filesystem::path& pa
   }
 
   std::string journalMode;
-  if (auto problem = queryText(db, "PRAGMA journal_mode=WAL", journalMode)) {
+  if (auto problem = queryText(db, kJournalMode, journalMode)) {
     return failed(*problem);
   }
-  if (sqlite3_stricmp(journalMode.c_str(), "wal") != 0) {
-    opening.warning = "it cannot use WAL mode here (journal mode stays " + journalMode + ")";
+  if (sqlite3_stricmp(journalMode.c_str(), kJournalModeName) != 0) {
+    opening.warning = std::string("it cannot use ") + kJournalModeName +
+                      " mode here (journal mode stays " + journalMode + ")";
   }
   // With WAL, NORMAL still keeps every returned commit across a crash of the process; it only
   // gives up the last commits to a power cut, and saves an fsync per frame.

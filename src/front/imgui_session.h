@@ -5,12 +5,12 @@
 
 namespace front {
 
-class ImGuiContext {
+class ImGuiSession {
  public:
-  ImGuiContext();
-  ~ImGuiContext();
-  ImGuiContext(const ImGuiContext&) = delete;
-  ImGuiContext& operator=(const ImGuiContext&) = delete;
+  ImGuiSession();
+  ~ImGuiSession();
+  ImGuiSession(const ImGuiSession&) = delete;
+  ImGuiSession& operator=(const ImGuiSession&) = delete;
 };
 
 }  // namespace front

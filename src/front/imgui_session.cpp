@@ -1,4 +1,4 @@
-#include "front/imgui_context.h"
+#include "front/imgui_session.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
@@ -7,7 +7,7 @@
 
 namespace front {
 
-ImGuiContext::ImGuiContext() {
+ImGuiSession::ImGuiSession() {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -17,7 +17,7 @@ ImGuiContext::ImGuiContext() {
   ImGui_ImplOpenGL3_Init(kGlslVersion);
 }
 
-ImGuiContext::~ImGuiContext() {
+ImGuiSession::~ImGuiSession() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The browser shell's state: the engine over the preloaded content folder, the player's
+// input from the page's events, the presentation on the WebGL2 canvas, and the store's file
+// in the browser's storage. The page drives frames on its animation frames; the browser test
+// drives them one by one (test_hooks.cpp).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "front/frame_presenter.h"
+#include "platform/core/engine.h"
+#include "web/web_input.h"
+#include "web/web_storage.h"
+
+namespace web {
+
+class Shell {
+ public:
+  // Everything set up and the first scene loaded; false, with the reason on the page, when the
+  // content or the graphics cannot be used.
+  bool start();
+  // One frame at `now` (seconds of the page's clock); `fixedSeconds`, when given, is the
+  // frame's time instead of the measured one.
+  void frame(double now, std::optional<double> fixedSeconds = std::nullopt);
+  // The tab was hidden or shown again.
+  void setHidden(bool hidden);
+
+  platform::Engine& engine() { return *engine_; }
+  WebInput& input() { return *input_; }
+  front::WindowView view() const;
+
+ private:
+  void fitCanvas();
+
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<WebInput> input_;
+  std::unique_ptr<front::FramePresenter> presenter_;
+  std::unique_ptr<WebStorage> storage_;
+  double cssWidth_ = 844, cssHeight_ = 390, pixelRatio_ = 1;
+  front::FramePacer pacer_;
+  double lastStart_ = -1;
+  bool hidden_ = false;
+};
+
+// The one shell of the page.
+Shell& shell();
+// The page's message in place of the game (index.html shows it).
+void failOnPage(const std::string& message);
+
+}  // namespace web

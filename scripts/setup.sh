@@ -13,6 +13,16 @@ packages=(
   emscripten node-acorn dpkg-dev tcl chromium
 )
 
+# The browser test's JavaScript packages, at the versions tests/web/package-lock.json pins,
+# from the npm registry (puppeteer-core drives Debian's chromium and downloads no browser).
+install_npm_packages() {
+  local web="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ ! -d "$web/node_modules/puppeteer-core" ] || [ "$web/package-lock.json" -nt "$web/node_modules" ]; then
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$web" --no-audit --no-fund --loglevel=error
+    touch "$web/node_modules"
+  fi
+}
+
 # A deb-src entry beside each deb entry of the system's list (same URIs and suites).
 system_sources=/etc/apt/sources.list.d/debian.sources
 source_entries=/etc/apt/sources.list.d/missions-deb-src.sources
@@ -30,6 +40,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_sources -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -48,3 +59,4 @@ apt-get update -q
 if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+install_npm_packages

@@ -40,6 +40,9 @@ rm -rf "$autoplay_store"
 # for byte as the native command does.
 MISSIONS_WERROR=ON scripts/web.sh
 tests/web/node_timelines.sh build/src/app/missions build-web/missions.js
+# The page in headless chromium as a phone: terms, Play, level1 by touch, the record kept
+# across a reload, and the store through reloads at random moments (docs/web.md).
+node tests/web/browser_test.mjs build-web/dist build-web/browser-test
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMISSIONS_DESKTOP=ON -DMISSIONS_WERROR=ON
 cmake --build build-release -j "$jobs"

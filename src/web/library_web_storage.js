@@ -42,10 +42,15 @@ mergeInto(LibraryManager.library, {
       webStorage.writing = true;
       webStorage.again = false;
       webStorage.stamp();
+      // The browser test's mark of what the store held when this write began.
+      var mark = Module['webStorageMark'];
       FS.syncfs(false, function (err) {
         webStorage.writing = false;
         if (err && !webStorage.problem) webStorage.problem = 'progress could not be saved (' + err + ')';
-        if (!err) Module['webStorageWrites'] = (Module['webStorageWrites'] || 0) + 1;
+        if (!err) {
+          Module['webStorageWrites'] = (Module['webStorageWrites'] || 0) + 1;
+          Module['webStorageSaved'] = mark;
+        }
         if (webStorage.again) webStorage.write();
       });
     },

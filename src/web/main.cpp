@@ -89,7 +89,7 @@ bool Shell::start() {
   attributes.depth = EM_TRUE;
   attributes.antialias = EM_TRUE;
   // The browser test's screenshots read the last frame drawn.
-  attributes.preserveDrawingBuffer = MAIN_THREAD_EM_ASM_INT({ return missionsPage.testing; });
+  attributes.preserveDrawingBuffer = MAIN_THREAD_EM_ASM_INT({ return missionsPage.testing; }) != 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attributes);
   if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
     failOnPage("this browser has no WebGL2");
@@ -119,9 +119,12 @@ bool Shell::start() {
     failOnPage(std::string("the graphics cannot start: ") + e.what());
     return false;
   }
-  input_ = std::make_unique<WebInput>(*engine_, [this] { return view(); });
+  // The browser test steps the frames itself, and its screenshots move the page's focus.
+  const bool testing = MAIN_THREAD_EM_ASM_INT({ return missionsPage.testing; }) != 0;
+  input_ = std::make_unique<WebInput>(
+      *engine_, [this] { return view(); }, !testing);
   storage_ = std::make_unique<WebStorage>(engine_->prefs());
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  if (!testing) emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
 
   std::string error;
   if (!engine_->loadSceneNow(scene, &error)) {
@@ -148,7 +151,7 @@ void Shell::setHidden(bool hidden) {
   }
 }
 
-void Shell::frame(double now, std::optional<double> fixedSeconds) {
+void Shell::frame(double now, std::optional<double> fixedSeconds, bool draw) {
   if (hidden_ && !fixedSeconds) return;
   const double measured = fixedSeconds     ? *fixedSeconds
                           : lastStart_ < 0 ? front::FramePacer::kPeriod
@@ -166,6 +169,7 @@ void Shell::frame(double now, std::optional<double> fixedSeconds) {
     presenter_->notice(
         "Your progress cannot be kept in this browser: " + *problem + ". The game plays on.",
         now + kNoticeSeconds);
+  if (!draw) return;
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(v.width, v.height);

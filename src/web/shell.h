@@ -21,8 +21,9 @@ class Shell {
   // content or the graphics cannot be used.
   bool start();
   // One frame at `now` (seconds of the page's clock); `fixedSeconds`, when given, is the
-  // frame's time instead of the measured one.
-  void frame(double now, std::optional<double> fixedSeconds = std::nullopt);
+  // frame's time instead of the measured one. `draw` false leaves the canvas as it is (the
+  // browser test's frames between its looks).
+  void frame(double now, std::optional<double> fixedSeconds = std::nullopt, bool draw = true);
   // The tab was hidden or shown again.
   void setHidden(bool hidden);
 

@@ -16,6 +16,7 @@
 #include "front/gui_layout.h"
 #include "front/overlay_layout.h"
 #include "front/touch_gestures.h"
+#include "kit/input_names.h"
 #include "platform/gui/gui_system.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/ads.h"
@@ -66,11 +67,11 @@ const char* answer(std::string text) {
 
 extern "C" {
 
-// One frame of 1/60 s.
-EMSCRIPTEN_KEEPALIVE void missions_test_frame() {
+// One frame of 1/60 s, drawn or not.
+EMSCRIPTEN_KEEPALIVE void missions_test_frame(int draw) {
   TestState& t = test();
   ++t.frames;
-  web::shell().frame(static_cast<double>(t.frames) / 60.0, 1.0 / 60.0);
+  web::shell().frame(static_cast<double>(t.frames) / 60.0, 1.0 / 60.0, draw != 0);
 }
 
 // The screen as JSON: the scene, whether the game runs, the consent dialog's Accept button
@@ -85,6 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* missions_test_state() {
   auto* consent = platform::findConsentDialog(engine);
   auto* ads = platform::findAds(engine);
   out << ",\"consent\":" << (consent && consent->dialog() ? "true" : "false");
+  out << ",\"storageBusy\":" << (web::WebStorage::busy() ? "true" : "false");
   out << ",\"ad\":" << (ads && ads->onScreen() ? "true" : "false");
   out << ",\"accept\":"
       << rectJson(front::ConsentLayout::forWindow(view.width, view.height).accept);
@@ -104,6 +106,11 @@ EMSCRIPTEN_KEEPALIVE const char* missions_test_state() {
 // An integer preference, or `otherwise` when the store has none.
 EMSCRIPTEN_KEEPALIVE int missions_test_pref(const char* key, int otherwise) {
   return web::shell().engine().prefs().getInt(key, otherwise);
+}
+
+// Sets an integer preference, committed at the end of the next frame (the storage test).
+EMSCRIPTEN_KEEPALIVE void missions_test_set_pref(const char* key, int value) {
+  web::shell().engine().prefs().setInt(key, value);
 }
 
 // The bot takes over from here (the test has accepted the terms and pressed Play).
@@ -126,14 +133,27 @@ EMSCRIPTEN_KEEPALIVE const char* missions_test_bot_plan() {
   TestState& t = test();
   if (!t.bot) return answer("{\"error\":\"the bot has not started\"}");
   web::Shell& shell = web::shell();
-  const bool playing = t.bot->beforeFrame();
+  // An ad or the terms dialog in front takes every touch: the bot waits for it to go, as a
+  // player does (headless, its hands reach the game's GUI past them).
+  const bool waits = shell.input().overlayUp();
+  const bool playing = waits || t.bot->beforeFrame();
   platform::InputChanges wanted;
-  t.bot->hands().poll(t.frames, 0, wanted);
+  if (!waits) t.bot->hands().poll(t.frames, 0, wanted);
   std::vector<std::string> undone;
   const std::vector<front::FingerEvent> events =
       t.gestures.plan(shell.engine(), wanted, shell.view(), &undone);
   std::ostringstream out;
-  out << "{\"playing\":" << (playing ? "true" : "false") << ",\"events\":[";
+  // What the last frame read, beside what the bot now asks for, to see a touch go astray.
+  const platform::Input& read = shell.engine().input();
+  out << "{\"read\":[" << read.axis(kit::kMoveXAxis) << "," << read.axis(kit::kMoveYAxis) << ","
+      << read.axis(kit::kLookXAxis) << "," << read.axis(kit::kLookYAxis) << "],\"asked\":{";
+  bool firstAxis = true;
+  for (const auto& [name, value] : wanted.axes) {
+    out << (firstAxis ? "" : ",") << quoted(name) << ":" << value;
+    firstAxis = false;
+  }
+  out << "},\"scene\":" << quoted(shell.engine().sceneName())
+      << ",\"playing\":" << (playing ? "true" : "false") << ",\"events\":[";
   for (std::size_t i = 0; i < events.size(); ++i) {
     const front::FingerEvent& e = events[i];
     const char* kind = e.kind == front::FingerEvent::Kind::Down   ? "down"

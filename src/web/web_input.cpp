@@ -69,7 +69,8 @@ EM_BOOL onLockChange(int, const EmscriptenPointerlockChangeEvent* e, void* data)
 
 }  // namespace
 
-WebInput::WebInput(platform::Engine& engine, std::function<front::WindowView()> view)
+WebInput::WebInput(platform::Engine& engine, std::function<front::WindowView()> view,
+                   bool followFocus)
     : PlayerInput(engine), view_(std::move(view)) {
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -81,7 +82,8 @@ WebInput::WebInput(platform::Engine& engine, std::function<front::WindowView()> 
   emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, onWheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
+  if (followFocus)
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
   emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
                                             onLockChange);
 }

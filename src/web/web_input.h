@@ -13,8 +13,10 @@ namespace web {
 
 class WebInput : public front::PlayerInput {
  public:
-  // `view` gives the window as it is on screen when an event arrives.
-  WebInput(platform::Engine& engine, std::function<front::WindowView()> view);
+  // `view` gives the window as it is on screen when an event arrives. `followFocus`: the
+  // page losing focus lets go of every key and finger (not while the browser test, whose
+  // screenshots move the focus, drives the page).
+  WebInput(platform::Engine& engine, std::function<front::WindowView()> view, bool followFocus);
   ~WebInput();
 
   // After each frame: locks or frees the pointer as the game's capture asks.

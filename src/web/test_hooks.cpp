@@ -153,6 +153,7 @@ EMSCRIPTEN_KEEPALIVE const char* missions_test_bot_plan() {
     firstAxis = false;
   }
   out << "},\"scene\":" << quoted(shell.engine().sceneName())
+      << ",\"overlay\":" << (waits ? "true" : "false")
       << ",\"playing\":" << (playing ? "true" : "false") << ",\"events\":[";
   for (std::size_t i = 0; i < events.size(); ++i) {
     const front::FingerEvent& e = events[i];

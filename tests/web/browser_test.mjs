@@ -100,31 +100,17 @@ const pref = (page, key) =>
   page.evaluate((key) => Module.ccall('missions_test_pref', 'number', ['string', 'number'],
                                       [key, -1]), key);
 
-// Fingers on the glass, through the protocol: every event lists the fingers still down.
+// Fingers on the glass, through the protocol. Chromium takes each event's points as the
+// fingers that go down, move or lift; the others stay as they are.
 class Fingers {
   constructor(page) {
     this.page = page;
-    this.down = new Map();
-  }
-  async session() {
-    if (!this.cdp) this.cdp = await this.page.createCDPSession();
-    return this.cdp;
-  }
-  points() {
-    return [...this.down].map(([id, p]) => ({x: p.x, y: p.y, id, radiusX: 4, radiusY: 4}));
   }
   async send(kind, finger, x, y) {
-    const cdp = await this.session();
-    if (kind === 'down') {
-      this.down.set(finger, {x, y});
-      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: this.points()});
-    } else if (kind === 'move') {
-      this.down.set(finger, {x, y});
-      await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: this.points()});
-    } else {
-      this.down.delete(finger);
-      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: this.points()});
-    }
+    if (!this.cdp) this.cdp = await this.page.createCDPSession();
+    const type = kind === 'down' ? 'touchStart' : kind === 'move' ? 'touchMove' : 'touchEnd';
+    await this.cdp.send('Input.dispatchTouchEvent',
+                        {type, touchPoints: [{x, y, id: finger, radiusX: 4, radiusY: 4}]});
   }
   async tap(x, y) {
     await this.send('down', 9, x, y);
@@ -197,8 +183,9 @@ async function play() {
     // Every tenth frame drawn, as the screen a player would glance at.
     await frames(page, 1, frame % 10 === 0);
     result = plan.levels.find((l) => l.scene === 'level1') || null;
-    if (level1Seen === false && plan.scene === 'level1') level1Seen = frame;
-    if (level1Seen !== false && !level1Shot && frame > level1Seen + 90) {
+    // Level1 in play: its interstitial ad has gone.
+    if (level1Seen === false && plan.scene === 'level1' && !plan.overlay) level1Seen = frame;
+    if (level1Seen !== false && !level1Shot && frame > level1Seen + 60) {
       level1Shot = true;
       await frames(page, 1);
       const shot = await screenshot(page, '3-level1');
@@ -211,14 +198,14 @@ async function play() {
     }
     for (const line of plan.said) console.log(`bot: ${line}`);
     if (process.env.MISSIONS_BROWSER_TRACE)
-      { const st = await state(page); console.log(`frame ${frame}: ${plan.scene} ts ${st.timeScale} ad ${st.ad} read ${plan.read} asked ${JSON.stringify(plan.asked)} ev ${JSON.stringify(plan.events)}`); }
+      console.log(`frame ${frame}: ${plan.scene} read ${plan.read} asked ${JSON.stringify(plan.asked)}`);
     if (!plan.playing) break;
   }
   check(level1Seen !== false, 'the bot reached level1');
   check(result && result.result === 'completed',
         `the bot completed level1 by touch (${result ? result.result + ' ' + result.reason : 'no result'})`);
   if (undone.size) console.log(`browser test: inputs with no touch control: ${[...undone].join(', ')}`);
-  const record = await pref(page, 'level');
+  const record = await pref(page, 'Level');
   check(record >= 2, `completing level1 raised the level record (${record})`);
   await screenshot(page, '4-level1-done');
 
@@ -229,7 +216,7 @@ async function play() {
   await waitReady(page);
   await frames(page, 30);
   s = await state(page);
-  check(await pref(page, 'level') === record, `the level record is kept after a reload (${record})`);
+  check(await pref(page, 'Level') === record, `the level record is kept after a reload (${record})`);
   check(s.scene === 'level0' && !s.consent, 'after the reload the main menu opens without the terms');
   const again = await screenshot(page, '5-after-reload');
   check(!whitish(colourAt(again, centre(s.accept).x, s.accept.y - 20)),

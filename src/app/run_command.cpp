@@ -57,8 +57,10 @@ int runContent(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (f == total || engine.application().quitRequested()) break;
     engine.runFrame(1.0 / o.fps);
+    run->frameDone();
   }
   run->end();
+  if (!run->soundWritten(err)) return 2;
   if (player && player->expectationsLeft() > 0) {
     const std::string why = o.script + ": the run ended before " +
                             std::to_string(player->expectationsLeft()) + " expectation(s)";

@@ -26,7 +26,7 @@ bool hasSoundExtension(const std::string& name) {
 }  // namespace
 
 bool ClipLibrary::isSafeName(const std::string& name, std::string* why) {
-  const std::string refused = "clip name \"" + name + "\" is refused: ";
+  const std::string refused = "is refused as a clip name: ";
   if (name.empty()) return refuse(why, refused + "it is empty");
   if (name.size() > kLongestName)
     return refuse(why, refused + "it is longer than " + std::to_string(kLongestName) +

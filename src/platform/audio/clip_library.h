@@ -42,7 +42,8 @@ class ClipLibrary {
   // The clip's file, read and checked on first use.
   const ClipFile& find(const std::string& name);
 
-  // True when `name` may lead to a file; otherwise `why` says what is wrong with it.
+  // True when `name` may lead to a file; otherwise `why` says what is wrong with it ("is
+  // refused as a clip name: ...").
   static bool isSafeName(const std::string& name, std::string* why);
 
  private:

@@ -5,6 +5,8 @@
 // and touch to the touch-input layer.
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -29,6 +31,7 @@
 #include "front/overlays.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
+#include "front/sound_output.h"
 #include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
@@ -82,6 +85,24 @@ void pushClick(SDL_Window* window, const Click& c) {
     e.button.y = c.y;
     SDL_PushEvent(&e);
   }
+}
+
+// Sound libraries write their own lines to stderr while they look for a device (ALSA's
+// "cannot find card"); without a sound card that is a screenful for one fact, which the window
+// says itself in one line.
+template <class F>
+auto withoutLibraryChatter(F&& f) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) ::dup2(null, 2);
+  auto result = f();
+  if (saved >= 0) {
+    ::dup2(saved, 2);
+    ::close(saved);
+  }
+  if (null >= 0) ::close(null);
+  return result;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -172,6 +193,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   desktop::DesktopInput input(engine);
+  std::string noSound;
+  const std::unique_ptr<front::SoundOutput> sound =
+      withoutLibraryChatter([&] { return front::SoundOutput::open(engine, &noSound); });
+  if (!sound) std::cerr << "missions-window: " << noSound << "; playing without sound\n";
 
   front::FrameStats stats;
   front::FramePacer pacer(window.vsync());

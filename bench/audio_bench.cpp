@@ -56,8 +56,8 @@ void sixtyFourSources(benchmark::State& state, bool mixed) {
     t += 1.0 / 60;
     for (std::size_t i = 0; i < walkers.size(); ++i) {
       const double a = t + static_cast<double>(i) * 0.1;
-      walkers[i]->setPosition({static_cast<float>(10 * std::cos(a)), 0,
-                               static_cast<float>(10 * std::sin(a))});
+      walkers[i]->setPosition(
+          {static_cast<float>(10 * std::cos(a)), 0, static_cast<float>(10 * std::sin(a))});
     }
     engine.runFrame(1.0 / 60);
     state.PauseTiming();

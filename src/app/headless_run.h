@@ -54,7 +54,7 @@ class HeadlessRun {
   std::string scene_;
   std::unique_ptr<platform::Engine> engine_;
   PlatformSetup setup_;
-  std::unique_ptr<Timeline> timeline_;  // writes until the run ends; goes before the engine
+  std::unique_ptr<Timeline> timeline_;   // writes until the run ends; goes before the engine
   std::unique_ptr<OfflineAudio> audio_;  // listens to the engine; goes before it
   std::size_t lostPreferences_ = 0;
 };

@@ -5,11 +5,11 @@
 // and touch to the touch-input layer.
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <fcntl.h>
 #include <imgui.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>

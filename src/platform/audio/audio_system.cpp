@@ -110,7 +110,8 @@ AudioSystem::Pose AudioSystem::listenerPose() const {
       const GameObject& o = l->gameObject();
       return {o.position(), o.rotation()};
     }
-  if (const GameObject* camera = mainCamera(engine_)) return {camera->position(), camera->rotation()};
+  if (const GameObject* camera = mainCamera(engine_))
+    return {camera->position(), camera->rotation()};
   return {};
 }
 

@@ -29,15 +29,16 @@ bool ClipLibrary::isSafeName(const std::string& name, std::string* why) {
   const std::string refused = "is refused as a clip name: ";
   if (name.empty()) return refuse(why, refused + "it is empty");
   if (name.size() > kLongestName)
-    return refuse(why, refused + "it is longer than " + std::to_string(kLongestName) +
-                           " characters");
+    return refuse(why,
+                  refused + "it is longer than " + std::to_string(kLongestName) + " characters");
   if (name.front() == '/') return refuse(why, refused + "it is an absolute path");
   for (unsigned char c : name) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                     c == ' ' || c == '_' || c == '-' || c == '.' || c == '/';
     if (!ok)
-      return refuse(why, refused + "a clip name is letters, digits, spaces, '_', '-', '.' and "
-                                   "'/' between folder names");
+      return refuse(why, refused +
+                             "a clip name is letters, digits, spaces, '_', '-', '.' and "
+                             "'/' between folder names");
   }
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -46,8 +47,9 @@ bool ClipLibrary::isSafeName(const std::string& name, std::string* why) {
         name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part.empty()) return refuse(why, refused + "it has an empty folder name");
     if (part == "." || part == "..")
-      return refuse(why, refused + "it may not name \".\" or \"..\": a clip stays inside the "
-                                   "sounds folder");
+      return refuse(why, refused +
+                             "it may not name \".\" or \"..\": a clip stays inside the "
+                             "sounds folder");
     if (part.front() == '.') return refuse(why, refused + "it names a hidden file or folder");
     if (slash == std::string::npos) break;
     start = slash + 1;

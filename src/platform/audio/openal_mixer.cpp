@@ -61,7 +61,7 @@ struct MixVoice {
 }  // namespace
 
 struct OpenAlMixer::Impl {
-  std::vector<MixVoice> voices;  // in id order
+  std::vector<MixVoice> voices;                        // in id order
   std::map<std::string, ALuint, std::less<>> buffers;  // whole clips; 0: could not be decoded
   std::vector<ALuint> spareSources;
   std::set<std::string, std::less<>> warned;
@@ -98,8 +98,9 @@ struct OpenAlMixer::Impl {
                                     static_cast<std::size_t>(info.channels));
       const std::size_t got = decoder->read(pcm.data(), static_cast<std::size_t>(info.frames));
       if (decoder->failed()) {
-        warn(system, file.name, "could not be decoded past " + std::to_string(got) + " of " +
-                                    std::to_string(info.frames) + " frames; it plays silent");
+        warn(system, file.name,
+             "could not be decoded past " + std::to_string(got) + " of " +
+                 std::to_string(info.frames) + " frames; it plays silent");
       } else {
         alGetError();
         alGenBuffers(1, &buffer);
@@ -135,13 +136,14 @@ struct OpenAlMixer::Impl {
       got += s.decoder->read(s.scratch.data() + got * static_cast<std::size_t>(channels),
                              s.chunkFrames - got);
     if (s.decoder->failed())
-      warn(system, v.clip, "stopped decoding midway (the file is broken there); the rest is silent");
+      warn(system, v.clip,
+           "stopped decoding midway (the file is broken there); the rest is silent");
     if (got < s.chunkFrames && !(loop && !s.decoder->failed())) s.ended = true;
     if (got == 0) return false;
-    alBufferData(buffer, bufferFormat(channels), s.scratch.data(),
-                 static_cast<ALsizei>(got * static_cast<std::size_t>(channels) *
-                                      sizeof(std::int16_t)),
-                 s.decoder->info().rate);
+    alBufferData(
+        buffer, bufferFormat(channels), s.scratch.data(),
+        static_cast<ALsizei>(got * static_cast<std::size_t>(channels) * sizeof(std::int16_t)),
+        s.decoder->info().rate);
     return true;
   }
 
@@ -284,8 +286,7 @@ OpenAlMixer::OpenAlMixer() : impl_(std::make_unique<Impl>()) {
 OpenAlMixer::~OpenAlMixer() {
   for (MixVoice& v : impl_->voices) impl_->release(v);
   if (!impl_->spareSources.empty())
-    alDeleteSources(static_cast<ALsizei>(impl_->spareSources.size()),
-                    impl_->spareSources.data());
+    alDeleteSources(static_cast<ALsizei>(impl_->spareSources.size()), impl_->spareSources.data());
   for (const auto& [name, buffer] : impl_->buffers)
     if (buffer) alDeleteBuffers(1, &buffer);
 }
@@ -309,7 +310,8 @@ void OpenAlMixer::update(AudioSystem& system) {
   const AudioSystem::Pose listener = system.listenerPose();
   system.forEachSounding([&](const AudioSource& s) {
     const Vec3 at = s.gameObject().position();
-    if (const AudioSource::Voice* v = s.playedVoice()) m.mix(system, s, *v, at, listener, timeScale);
+    if (const AudioSource::Voice* v = s.playedVoice())
+      m.mix(system, s, *v, at, listener, timeScale);
     for (const AudioSource::Voice& v : s.oneShotVoices())
       m.mix(system, s, v, at, listener, timeScale);
   });

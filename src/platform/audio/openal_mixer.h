@@ -13,7 +13,7 @@
 //
 // A clip the audio system has already reported (no file, a broken file) is skipped quietly;
 // a file that breaks while it is decoded, or running out of OpenAL sources, writes one
-// warning per clip and scene on the engine log.
+// warning per clip on the engine log.
 
 #include <cstddef>
 #include <memory>

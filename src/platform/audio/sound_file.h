@@ -17,9 +17,9 @@ enum class SoundFormat { Wav, Vorbis };
 
 struct SoundInfo {
   SoundFormat format = SoundFormat::Wav;
-  int channels = 0;           // 1 or 2
-  int rate = 0;               // frames per second
-  std::uint64_t frames = 0;   // samples per channel
+  int channels = 0;          // 1 or 2
+  int rate = 0;              // frames per second
+  std::uint64_t frames = 0;  // samples per channel
   double seconds() const { return rate > 0 ? static_cast<double>(frames) / rate : 0.0; }
 };
 

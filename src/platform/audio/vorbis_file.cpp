@@ -83,8 +83,8 @@ std::optional<SoundInfo> probe(std::string_view bytes, std::string* why) {
   }
   out.frames = frames;
   if (out.rate <= 0 || out.rate > 192000) {
-    refuse(why, "has a sample rate of " + std::to_string(out.rate) +
-                    " Hz; 1 to 192000 Hz are played");
+    refuse(why,
+           "has a sample rate of " + std::to_string(out.rate) + " Hz; 1 to 192000 Hz are played");
     return std::nullopt;
   }
   return out;

@@ -63,9 +63,9 @@ struct Format {
 };
 
 bool readFormat(std::string_view chunk, Format& f, std::string* why) {
-  if (chunk.size() < 16) return refuse(why, "has a WAV format chunk of " +
-                                                std::to_string(chunk.size()) +
-                                                " bytes; it needs at least 16");
+  if (chunk.size() < 16)
+    return refuse(why, "has a WAV format chunk of " + std::to_string(chunk.size()) +
+                           " bytes; it needs at least 16");
   f.tag = le16(chunk.data());
   f.channels = le16(chunk.data() + 2);
   f.rate = static_cast<int>(std::min<std::uint32_t>(le32(chunk.data() + 4), 1u << 30));
@@ -92,8 +92,8 @@ bool checkFormat(const Format& f, std::string* why) {
                            (f.tag == kPcm ? "PCM" : "float") +
                            " samples; PCM of 8, 16, 24 or 32 bits and 32-bit float are played");
   if (f.channels < 1 || f.channels > 2)
-    return refuse(why, "has " + std::to_string(f.channels) +
-                           " channels; a clip has one (positional) or two");
+    return refuse(
+        why, "has " + std::to_string(f.channels) + " channels; a clip has one (positional) or two");
   if (f.rate < kLowestRate || f.rate > kHighestRate)
     return refuse(why, "has a sample rate of " + std::to_string(f.rate) + " Hz; " +
                            std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate) +

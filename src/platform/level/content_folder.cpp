@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/regular_file.h"
 #include "platform/level/json_to_value.h"
 #include "platform/level/json_tree.h"
-#include "platform/core/regular_file.h"
 
 namespace platform::level {
 

@@ -193,8 +193,8 @@ class SceneChecker {
 
 // Every clip the scene lists must have a sound file the game can play, as long as the scene
 // says it is when it says so: the file's length is the one the game goes by.
-void checkClipFiles(const ContentFolder& folder, const SceneAssets& assets,
-                    const std::string& file, std::vector<Finding>& out) {
+void checkClipFiles(const ContentFolder& folder, const SceneAssets& assets, const std::string& file,
+                    std::vector<Finding>& out) {
   if (assets.audio.empty()) return;
   ClipLibrary clips;
   clips.setFolder(folder.root() / "sounds");

@@ -172,7 +172,8 @@ struct SceneDocument::Impl {
       for (JsonValue clip : a) {
         const JsonValue name = clip.find("name"), length = clip.find("length");
         if (!clip.isObject() || !name.isString() || (length.exists() && !length.isNumber()))
-          fail(clip, "expected a clip {\"name\": \"...\"} or {\"name\": \"...\", \"length\": seconds}");
+          fail(clip,
+               "expected a clip {\"name\": \"...\"} or {\"name\": \"...\", \"length\": seconds}");
         onlyKeys(clip, {"name", "length"});
         AudioClipAsset asset{std::string(name.string()), std::nullopt};
         if (length.exists()) {

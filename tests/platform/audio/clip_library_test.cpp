@@ -38,11 +38,13 @@ TEST(ClipLibrary, NamesThatCouldLeaveTheSoundsFolderAreRefusedBeforeAnyFileIsTou
     bool safe;
   };
   const Case cases[] = {
-      {"pickup", true},        {"voices/npc_alert_1", true}, {"Step 2-b.wav", true},
-      {"", false},             {"../content", false},        {"voices/../../x", false},
-      {"/etc/passwd", false},  {"voices//alert", false},     {"voices/", false},
-      {".hidden", false},      {"a\\b", false},              {"a:b", false},
-      {"./pickup", false},     {"voices/..", false},
+      {"pickup", true},       {"voices/npc_alert_1", true},
+      {"Step 2-b.wav", true}, {"", false},
+      {"../content", false},  {"voices/../../x", false},
+      {"/etc/passwd", false}, {"voices//alert", false},
+      {"voices/", false},     {".hidden", false},
+      {"a\\b", false},        {"a:b", false},
+      {"./pickup", false},    {"voices/..", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,8 +67,8 @@ TEST(ClipLibrary, ANameFindsItsOggBeforeItsWavAndAnExtensionNamesTheFileExactly)
   // The .ogg is taken first, and it is broken: the clip has no sound rather than the WAV's.
   const ClipFile& both = clips.find("both");
   EXPECT_FALSE(both.playable());
-  EXPECT_EQ(both.problem, (t.root / "sounds/both.ogg").string() +
-                              " is neither a WAV nor an Ogg Vorbis file");
+  EXPECT_EQ(both.problem,
+            (t.root / "sounds/both.ogg").string() + " is neither a WAV nor an Ogg Vorbis file");
   const ClipFile& wav = clips.find("both.wav");
   ASSERT_TRUE(wav.playable()) << wav.problem;
   EXPECT_DOUBLE_EQ(wav.info.seconds(), 0.5);

@@ -1,8 +1,6 @@
 // What is heard: sources mixed through OpenAL and rendered offline by the loopback device on
 // the fixed frame clock, then measured. Each frame renders 800 stereo frames (48 kHz / 60).
 
-#include "platform/audio/openal_mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/openal_loopback.h"
+#include "platform/audio/openal_mixer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "sound_bytes.h"

@@ -16,8 +16,7 @@ using namespace sound_bytes;
 namespace {
 
 std::string shippedClip(const std::string& name) {
-  std::ifstream in(std::string(MISSIONS_SOURCE_DIR) + "/content/sounds/" + name,
-                   std::ios::binary);
+  std::ifstream in(std::string(MISSIONS_SOURCE_DIR) + "/content/sounds/" + name, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -82,8 +81,7 @@ TEST(SoundFile, EveryWavSampleFormatReadsAsSixteenBits) {
       {"32-bit", std::string{'\x33', '\x11', '\x00', '\x40', '\x44', '\x22', '\x00', '\x80'}, 32,
        1},
       // 0.5f is 0x3F000000 and -1.0f 0xBF800000; 0.5 x 32767 rounds to 16384.
-      {"float", std::string{'\x00', '\x00', '\x00', '\x3F', '\x00', '\x00', '\x80', '\xBF'}, 32,
-       3},
+      {"float", std::string{'\x00', '\x00', '\x00', '\x3F', '\x00', '\x00', '\x80', '\xBF'}, 32, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,17 +16,17 @@ TEST(VoiceMix, DistanceAttenuationFollowsEachRolloffCurve) {
     float min, max, distance, expected;
   };
   const Case cases[] = {
-      {Mode::Logarithmic, 1, 500, 0.5f, 1},      // inside min
-      {Mode::Logarithmic, 1, 500, 2, 0.5f},      // min / d
-      {Mode::Logarithmic, 1, 500, 20, 0.05f},    //
-      {Mode::Logarithmic, 1, 500, 1000, 0.002f}, // held at max: 1 / 500
-      {Mode::Custom, 1, 500, 4, 0.25f},          // no curve: as logarithmic
-      {Mode::Logarithmic, 0, 500, 1, 0.01f},     // min taken as 0.01 m
-      {Mode::Linear, 1, 10, 1, 1},               //
-      {Mode::Linear, 1, 10, 5.5f, 0.5f},         // halfway from min to max
-      {Mode::Linear, 1, 10, 10, 0},              //
-      {Mode::Linear, 1, 10, 25, 0},              // silent beyond max
-      {Mode::Linear, 2, 2, 3, 0},                // no room between min and max
+      {Mode::Logarithmic, 1, 500, 0.5f, 1},       // inside min
+      {Mode::Logarithmic, 1, 500, 2, 0.5f},       // min / d
+      {Mode::Logarithmic, 1, 500, 20, 0.05f},     //
+      {Mode::Logarithmic, 1, 500, 1000, 0.002f},  // held at max: 1 / 500
+      {Mode::Custom, 1, 500, 4, 0.25f},           // no curve: as logarithmic
+      {Mode::Logarithmic, 0, 500, 1, 0.01f},      // min taken as 0.01 m
+      {Mode::Linear, 1, 10, 1, 1},                //
+      {Mode::Linear, 1, 10, 5.5f, 0.5f},          // halfway from min to max
+      {Mode::Linear, 1, 10, 10, 0},               //
+      {Mode::Linear, 1, 10, 25, 0},               // silent beyond max
+      {Mode::Linear, 2, 2, 3, 0},                 // no room between min and max
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " d " << c.distance);
@@ -56,8 +56,15 @@ TEST(VoiceMix, GainAndDirectionBlendFromFlatToPositionalInTheListenersFrame) {
       // gain 1 - 0.5 + 0.5 x 0.5; direction halfway between ahead and right.
       {"half positional", 0.5f, 1, 1, false, {2, 0, 0}, ahead, 0.75f, {h, 0, -h}},
       {"muted", 1, 1, 1, true, {1, 0, 0}, ahead, 0, {0, 0, 0}},
-      {"volume above 1 counts as 1, the one-shot scale applies", 1, 2, 0.5f, false, {0.5f, 0, 0},
-       ahead, 0.5f, {1, 0, 0}},
+      {"volume above 1 counts as 1, the one-shot scale applies",
+       1,
+       2,
+       0.5f,
+       false,
+       {0.5f, 0, 0},
+       ahead,
+       0.5f,
+       {1, 0, 0}},
       {"on the listener: no direction", 1, 1, 1, false, {0, 0, 0}, ahead, 1, {0, 0, 0}},
   };
   for (const Case& c : cases) {

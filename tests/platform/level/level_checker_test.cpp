@@ -91,8 +91,9 @@ TEST(LevelChecker, ReportsClipsWithoutASoundTheGameCanPlay) {
       file + ": audio clip \"empty\" " + sounds + "/empty.wav is empty (0 bytes)",
       file + ": audio clip \"long\" is given 2 s in the scene but its file lasts 1 s (" + sounds +
           "/long.wav)",
-      file + ": audio clip \"../escape\" is refused as a clip name: it may not name \".\" or "
-             "\"..\": a clip stays inside the sounds folder",
+      file +
+          ": audio clip \"../escape\" is refused as a clip name: it may not name \".\" or "
+          "\"..\": a clip stays inside the sounds folder",
   };
   EXPECT_EQ(lines, expected);
 }

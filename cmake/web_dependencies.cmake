@@ -41,6 +41,10 @@ set(BULLET_LIBRARIES ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollisio
 # As pkg-config's imgui module gives it (its include folder, stb's beside it).
 web_library(PkgConfig::IMGUI FILES imgui stb INCLUDE ${web_include}/imgui ${web_include}/stb
             DEFINE IMGUI_IMPL_OPENGL_ES3)
+# As pkg-config's stb and openal modules give them: stb's implementations (Debian's libstb
+# carries them), and emscripten's own OpenAL over Web Audio.
+web_library(PkgConfig::STB FILES stb INCLUDE ${web_include}/stb)
+web_library(PkgConfig::OPENAL LINK -lopenal)
 web_library(benchmark::benchmark FILES benchmark INCLUDE ${web_include}
             DEFINE BENCHMARK_STATIC_DEFINE)
 web_library(benchmark::benchmark_main FILES benchmark_main LINK benchmark::benchmark)

@@ -1,16 +1,12 @@
 #include "front/frame_presenter.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <sstream>
 
 #include "front/free_camera.h"
-#include "front/gui_renderer.h"
-#include "front/overlays.h"
-#include "front/scene_draw_list.h"
-#include "front/scene_renderer.h"
+#include "front/player_input.h"
 #include "kit/input_names.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
@@ -19,87 +15,66 @@
 
 namespace front {
 
-FramePresenter::FramePresenter(platform::Engine& engine, const std::filesystem::path& textures,
-                               std::function<double()> clock, PresenterOptions options)
-    : engine_(engine),
-      clock_(std::move(clock)),
-      gui_(std::make_unique<GuiRenderer>(textures, fonts_)),
-      scene_(std::make_unique<SceneRenderer>()),
-      thirdPerson_(options.thirdPerson),
-      showStats_(options.showStats) {
-  engine_.observer().phaseBegan = [this](platform::FramePhase p) {
-    stats_.engineMark(p, clock_());
-  };
-}
+FramePresenter::FramePresenter(const std::filesystem::path& textureFolder, const Fonts& fonts,
+                               bool thirdPerson)
+    : fonts_(fonts), guiRenderer_(textureFolder, fonts), thirdPerson_(thirdPerson) {}
 
-FramePresenter::~FramePresenter() { engine_.observer().phaseBegan = nullptr; }
-
-void FramePresenter::present(PlayerInput& input, const WindowView& view, int drawWidth,
-                             int drawHeight, double start, double measured,
-                             const std::string& hint) {
-  platform::GuiSystem& gui = platform::guiSystem(engine_);
-  if (input.toggled(WindowKey::DebugShapes)) gui.debugDraw().setEnabled(!gui.debugDraw().enabled());
-  if (input.toggled(WindowKey::Stats)) showStats_ = !showStats_;
-  if (input.toggled(WindowKey::Help)) showHelp_ = !showHelp_;
-
+const Camera& FramePresenter::chooseView(platform::Engine& engine, float seconds) {
   // The kit's player has moved itself on the frame's input; a scene without one is looked
   // round from the window's own camera, which the same axes fly.
-  double mark = clock_();
-  camera_ = chooseCamera(engine_, thirdPerson_);
-  if (findMovablePlayer(engine_)) {
-    if (camera_.fromPlayer && engine_.input().buttonDown(kit::kCameraButton)) {
+  camera_ = chooseCamera(engine, thirdPerson_);
+  if (findMovablePlayer(engine)) {
+    if (camera_.fromPlayer && engine.input().buttonDown(kit::kCameraButton)) {
       thirdPerson_ = !thirdPerson_;
-      camera_ = chooseCamera(engine_, thirdPerson_);
+      camera_ = chooseCamera(engine, thirdPerson_);
     }
   } else if (!camera_.controlled) {
-    if (!freeCamera_ || freeCameraScene_ != engine_.sceneName()) {
+    if (!freeCamera_ || freeCameraScene_ != engine.sceneName()) {
       freeCamera_ = camera_;
       freeCamera_->source = "free (" + camera_.source + ")";
-      freeCameraScene_ = engine_.sceneName();
+      freeCameraScene_ = engine.sceneName();
     }
-    fly(*freeCamera_, engine_.input(), static_cast<float>(std::min(measured, 1.0 / 3.0)));
+    fly(*freeCamera_, engine.input(), std::min(seconds, 1.0f / 3.0f));
     camera_ = *freeCamera_;
   }
-  double now = clock_();
-  stats_.add(Stage::Camera, now - mark);
-  mark = now;
+  return camera_;
+}
 
-  const DrawList drawList = buildDrawList(
-      engine_, {camera_.position, gui.debugDraw().enabled(), static_cast<float>(start)});
-  scene_->draw(drawList, camera_, drawWidth, drawHeight);
-  now = clock_();
-  stats_.add(Stage::DrawScene, now - mark);
-  mark = now;
+void FramePresenter::drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight,
+                               double seconds) {
+  platform::GuiSystem& gui = platform::guiSystem(engine);
+  drawList_ = buildDrawList(
+      engine, {camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds)});
+  sceneRenderer_.draw(drawList_, camera_, drawableWidth, drawableHeight);
+}
 
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui::NewFrame();
-  const float w = view.width, h = view.height;
-  gui_->draw(*ImGui::GetBackgroundDrawList(), engine_, gui, w, h, input.mouseX(), input.mouseY(),
-             input.leftHeld());
+void FramePresenter::drawScreen(platform::Engine& engine, const PlayerInput& input, float w,
+                                float h, double seconds, const ScreenExtras& extras) {
+  platform::GuiSystem& gui = platform::guiSystem(engine);
+  guiRenderer_.draw(*ImGui::GetBackgroundDrawList(), engine, gui, w, h, input.mouseX(),
+                    input.mouseY(), input.leftHeld());
   const OverlayFrame overlay{
-      ImGui::GetForegroundDrawList(), &fonts_, w, h, input.mouseX(), input.mouseY(), start};
+      ImGui::GetForegroundDrawList(), &fonts_, w, h, input.mouseX(), input.mouseY(), seconds};
   if (input.playing()) drawTouchControls(overlay, input);
-  auto* ads = platform::findAds(engine_);
-  auto* consent = platform::findConsentDialog(engine_);
+  auto* ads = platform::findAds(engine);
+  auto* consent = platform::findConsentDialog(engine);
   if (auto ad = ads ? ads->onScreen() : std::nullopt) {
     drawAd(overlay, *ad, input.pressedOverlay());
   } else if (auto dialog = consent ? consent->dialog() : std::nullopt) {
     drawConsentDialog(overlay, *dialog, input.pressedOverlay());
   }
-  if (showHelp_) drawHelp(overlay);
-  if (!notice_.empty() && start < noticeUntil_) drawNotice(overlay, notice_);
-  if (showStats_)
-    drawFrameCosts(overlay, stats_,
-                   {drawList.solid.size() + drawList.seeThrough.size(), drawList.meshes.size(),
-                    drawList.lines.size()},
-                   swapWaits_);
+  if (extras.help) drawHelp(overlay);
+  if (extras.stats)
+    drawFrameCosts(overlay, *extras.stats,
+                   {drawList_.solid.size() + drawList_.seeThrough.size(), drawList_.meshes.size(),
+                    drawList_.lines.size()},
+                   extras.swapWaits);
   std::ostringstream status;
-  status << engine_.sceneName() << "  ·  camera " << camera_.source;
-  if (!hint.empty()) status << "  ·  " << hint;
+  status << engine.sceneName() << "  ·  camera " << camera_.source << "  ·  ";
+  if (input.playing())
+    status << (extras.captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
+  status << "F1 help";
   drawStatus(overlay, status.str());
-  ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  stats_.add(Stage::DrawGui, clock_() - mark);
 }
 
 }  // namespace front

@@ -3,6 +3,7 @@
 // pixel ratio, played by touch, mouse and keyboard, with the preference store kept in the
 // browser's storage (docs/web.md).
 
+#include <backends/imgui_impl_opengl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <imgui.h>
@@ -13,6 +14,7 @@
 
 #include "app/platform_setup.h"
 #include "front/imgui_session.h"
+#include "front/overlays.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
 #include "platform/prefs/preference_store.h"
@@ -113,18 +115,26 @@ bool Shell::start() {
 
   static front::ImGuiSession imgui;
   fitCanvas();
+  fonts_.emplace();
   try {
-    presenter_ = std::make_unique<front::FramePresenter>(*engine_, textures, seconds);
+    presenter_.emplace(textures, *fonts_, false);
   } catch (const std::exception& e) {
     failOnPage(std::string("the graphics cannot start: ") + e.what());
     return false;
   }
+  engine_->observer().phaseBegan = [this](platform::FramePhase p) {
+    stats_.engineMark(p, seconds());
+  };
   // The browser test steps the frames itself, and its screenshots move the page's focus.
   const bool testing = MAIN_THREAD_EM_ASM_INT({ return missionsPage.testing; }) != 0;
   input_ = std::make_unique<WebInput>(
       *engine_, [this] { return view(); }, !testing);
   storage_ = std::make_unique<WebStorage>(engine_->prefs());
   if (!testing) emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  // Web Audio through emscripten's OpenAL; a browser without it plays on silent.
+  std::string noSound;
+  sound_ = front::SoundOutput::open(*engine_, &noSound);
+  if (!sound_) std::cerr << "missions: " << noSound << "; playing without sound\n";
 
   std::string error;
   if (!engine_->loadSceneNow(scene, &error)) {
@@ -160,26 +170,47 @@ void Shell::frame(double now, std::optional<double> fixedSeconds, bool draw) {
   fitCanvas();
   const front::WindowView v = view();
 
+  platform::GuiSystem& gui = platform::guiSystem(*engine_);
+  if (input_->toggled(front::WindowKey::DebugShapes))
+    gui.debugDraw().setEnabled(!gui.debugDraw().enabled());
+  if (input_->toggled(front::WindowKey::Stats)) showStats_ = !showStats_;
+  if (input_->toggled(front::WindowKey::Help)) showHelp_ = !showHelp_;
+
   input_->beforeFrame(static_cast<float>(measured));
   engine_->runFrame(fixedSeconds ? *fixedSeconds : pacer_.gameSeconds(measured));
   input_->afterFrame();
   input_->followCapture();
   storage_->afterFrame();
-  if (auto problem = storage_->takeProblem())
-    presenter_->notice(
-        "Your progress cannot be kept in this browser: " + *problem + ". The game plays on.",
-        now + kNoticeSeconds);
+  if (auto problem = storage_->takeProblem()) {
+    notice_ = "Your progress cannot be kept in this browser: " + *problem + ". The game plays on.";
+    noticeUntil_ = now + kNoticeSeconds;
+  }
   if (!draw) return;
+
+  double mark = seconds();
+  presenter_->chooseView(*engine_, static_cast<float>(measured));
+  presenter_->drawScene(*engine_, static_cast<int>(std::lround(cssWidth_ * pixelRatio_)),
+                        static_cast<int>(std::lround(cssHeight_ * pixelRatio_)), now);
+  stats_.add(front::Stage::DrawScene, seconds() - mark);
+  mark = seconds();
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(v.width, v.height);
   io.DisplayFramebufferScale =
       ImVec2(static_cast<float>(pixelRatio_), static_cast<float>(pixelRatio_));
   io.DeltaTime = static_cast<float>(std::max(measured, 1e-4));
-  const int drawW = static_cast<int>(std::lround(cssWidth_ * pixelRatio_));
-  const int drawH = static_cast<int>(std::lround(cssHeight_ * pixelRatio_));
-  presenter_->present(*input_, v, drawW, drawH, now, measured, "");
-  presenter_->stats().endFrame(measured);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  presenter_->drawScreen(*engine_, *input_, v.width, v.height, now,
+                         {showHelp_, showStats_ ? &stats_ : nullptr, true, input_->wantsCapture()});
+  if (now < noticeUntil_)
+    front::drawNotice({ImGui::GetForegroundDrawList(), &*fonts_, v.width, v.height,
+                       input_->mouseX(), input_->mouseY(), now},
+                      notice_);
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  stats_.add(front::Stage::DrawGui, seconds() - mark);
+  stats_.endFrame(measured);
 }
 
 }  // namespace web

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "front/frame_presenter.h"
+#include "front/frame_timing.h"
+#include "front/imgui_text.h"
+#include "front/sound_output.h"
 #include "platform/core/engine.h"
 #include "web/web_input.h"
 #include "web/web_storage.h"
@@ -36,8 +39,14 @@ class Shell {
 
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<WebInput> input_;
-  std::unique_ptr<front::FramePresenter> presenter_;
+  std::optional<front::Fonts> fonts_;
+  std::optional<front::FramePresenter> presenter_;
+  std::unique_ptr<front::SoundOutput> sound_;
   std::unique_ptr<WebStorage> storage_;
+  front::FrameStats stats_;
+  bool showStats_ = false, showHelp_ = false;
+  std::string notice_;  // a word to the player across the top, until noticeUntil_
+  double noticeUntil_ = 0;
   double cssWidth_ = 844, cssHeight_ = 390, pixelRatio_ = 1;
   front::FramePacer pacer_;
   double lastStart_ = -1;

@@ -11,7 +11,8 @@
 # build-web/sources; nothing is downloaded from anywhere else.
 # Usage: scripts/web.sh [build]      build (the default)
 #        scripts/web.sh serve [PORT] build, then serve build-web/dist on 127.0.0.1 (8080)
-#        scripts/web.sh bench        build and run the WebAssembly benchmarks under node
+#        scripts/web.sh bench [NATIVE_BUILD]  build and run the stress-frame and NPC-frame
+#                                    benchmarks under node, then those of NATIVE_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -24,7 +25,7 @@ command="${1:-build}"
 case "$command" in
   build | serve | bench) ;;
   *)
-    echo "usage: scripts/web.sh [build | serve [PORT] | bench]" >&2
+    echo "usage: scripts/web.sh [build | serve [PORT] | bench [NATIVE_BUILD]]" >&2
     exit 2
     ;;
 esac
@@ -84,6 +85,16 @@ targets=(missions web-dist)
 if [ "$command" = bench ]; then targets=(stress_frame_bench ai_bench); fi
 cmake --build "$out" -j "$jobs" --target "${targets[@]}"
 
+if [ "$command" != bench ]; then
+  # What a phone downloads on the first visit, as a server compressing with gzip sends it.
+  raw=0 packed=0
+  while IFS= read -r -d '' file; do
+    raw=$((raw + $(stat -c %s "$file")))
+    packed=$((packed + $(gzip -9 -c "$file" | wc -c)))
+  done < <(find "$out/dist" -type f -print0)
+  echo "web: build-web/dist is $((raw / 1024)) KiB, $((packed / 1024)) KiB compressed (gzip -9)"
+fi
+
 case "$command" in
   serve)
     port="${2:-8080}"
@@ -91,8 +102,14 @@ case "$command" in
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/dist"
     ;;
   bench)
+    # The same benchmarks in WebAssembly under node and, given a native build folder (a
+    # Release one, to compare with), natively right after, so that both come from one run.
+    native="${2:-}"
     for bench in stress_frame_bench ai_bench; do
-      node --no-experimental-fetch "$out/bench/$bench.js" --benchmark_min_time=0.5
+      node --no-experimental-fetch "$out/bench/$bench.js"
+      if [ -n "$native" ]; then "$native/bench/$bench"; fi
     done
+    cmake --build "$out" -j "$jobs" --target web-dist
+    node bench/web_page_load.mjs "$out/dist"
     ;;
 esac

@@ -7,8 +7,7 @@ var missionsPage = (function () {
   var params = new URLSearchParams(location.search);
   var page = {
     testing: params.has('test') ? 1 : 0,
-    loadStart: performance.now(),
-    startedAt: 0,  // ms from the page's start to the main menu on screen
+    startedAt: 0,  // ms from the navigation's start to the first scene on screen
     ready: false,
     failed: '',
   };
@@ -99,7 +98,7 @@ var missionsPage = (function () {
   page.started = function () {
     page.ready = true;
     requestAnimationFrame(function () {
-      page.startedAt = performance.now() - page.loadStart;
+      page.startedAt = performance.now();
       $('loading').hidden = true;
     });
   };

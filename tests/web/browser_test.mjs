@@ -12,6 +12,8 @@
 //   storage: values committed frame after frame while the page is reloaded, or its tab
 //            closed, at random moments: every value the last finished write held is there
 //            after each start, and the store always opens (nothing set aside as damaged).
+//   refused: a browser that refuses IndexedDB (as private windows may): the game says so
+//            once across the top of the screen and plays on.
 //
 // Usage: node tests/web/browser_test.mjs DIST_FOLDER [SCREENSHOT_FOLDER]
 import {createServer} from 'node:http';
@@ -73,8 +75,9 @@ const browser = await puppeteer.launch({
 });
 
 // ---- the page and its hooks ----
-async function openPage(query = '?test') {
+async function openPage(query = '?test', beforeScripts = null) {
   const page = await browser.newPage();
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   page.on('pageerror', (e) => console.log(`browser test: page error: ${e.message}`));
   await page.emulate({viewport: kPhone,
                       userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile Safari/537.36'});
@@ -265,10 +268,31 @@ async function storage(page) {
   return page;
 }
 
+// ---- refused: no IndexedDB for this page ----
+async function refused() {
+  const page = await openPage('?test', () => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  });
+  await frames(page, 30);
+  const shot = await screenshot(page, '6-storage-refused');
+  const s = await state(page);
+  check(reddish(colourAt(shot, kPhone.width / 2, 14)),
+        'a refused storage is reported across the top of the screen');
+  check(s.consent, 'with the storage refused the game still opens on the terms dialog');
+  // Shown once: gone after its ten seconds, and not back.
+  await frames(page, 60 * 11);
+  const later = await screenshot(page, '7-storage-refused-later');
+  check(!reddish(colourAt(later, kPhone.width / 2, 14)), 'the refusal is reported once');
+  await page.close();
+}
+
 let page;
 try {
   page = await play();
   page = await storage(page);
+  await refused();
 } catch (e) {
   check(false, `the test stopped: ${e.stack || e}`);
 } finally {

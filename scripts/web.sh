@@ -105,8 +105,10 @@ case "$command" in
     # The same benchmarks in WebAssembly under node and, given a native build folder (a
     # Release one, to compare with), natively right after, so that both come from one run.
     native="${2:-}"
+    # --no-liftoff: straight to V8's optimizing tier, where a game's frames run after its
+    # first seconds; the baseline tier would be timed instead for the benchmarks' short runs.
     for bench in stress_frame_bench ai_bench; do
-      node --no-experimental-fetch "$out/bench/$bench.js"
+      node --no-experimental-fetch --no-liftoff "$out/bench/$bench.js"
       if [ -n "$native" ]; then "$native/bench/$bench"; fi
     done
     cmake --build "$out" -j "$jobs" --target web-dist

@@ -14,6 +14,8 @@
 //            after each start, and the store always opens (nothing set aside as damaged).
 //   refused: a browser that refuses IndexedDB (as private windows may): the game says so
 //            once across the top of the screen and plays on.
+//   bad start: a browser without WebGL2 gets a page saying so; a content data file that
+//            fails to load gets an error screen whose retry button loads it and starts.
 //
 // Usage: node tests/web/browser_test.mjs DIST_FOLDER [SCREENSHOT_FOLDER]
 import {createServer} from 'node:http';
@@ -288,11 +290,54 @@ async function refused() {
   await page.close();
 }
 
+// ---- bad start: no WebGL2; the data file failing once ----
+async function badStart() {
+  const plain = await browser.newPage();
+  await plain.evaluateOnNewDocument(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  await plain.emulate({viewport: kPhone});
+  await plain.goto(origin + '/index.html?test');
+  await plain.waitForFunction(() => missionsPage.failed, {timeout: 20000});
+  const text = await plain.evaluate(() => document.getElementById('problem').innerText);
+  check(/WebGL2/.test(text) && !(await plain.evaluate(() => missionsPage.ready)),
+        `a browser without WebGL2 gets a page saying so ("${text.replace(/\s+/g, ' ')}")`);
+  await screenshot(plain, '8-no-webgl2');
+  await plain.close();
+
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  let refusals = 1;
+  page.on('request', (request) => {
+    if (request.url().endsWith('/missions-web.data') && refusals > 0) {
+      refusals--;
+      request.respond({status: 503, body: 'busy'});
+    } else {
+      request.continue();
+    }
+  });
+  await page.emulate({viewport: kPhone});
+  await page.goto(origin + '/index.html?test');
+  await page.waitForFunction(() => missionsPage.failed, {timeout: 20000});
+  const retry = await page.$('#retry');
+  check(retry && await retry.isVisible(), 'a data file that fails to load shows a retry button');
+  await screenshot(page, '9-data-failed');
+  await retry.tap();
+  await waitReady(page);
+  await frames(page, 10);
+  check((await state(page)).scene === 'level0', 'the retry loads the data and the game starts');
+  await page.close();
+}
+
 let page;
 try {
   page = await play();
   page = await storage(page);
   await refused();
+  await badStart();
 } catch (e) {
   check(false, `the test stopped: ${e.stack || e}`);
 } finally {

@@ -16,6 +16,8 @@
 //            once across the top of the screen and plays on.
 //   bad start: a browser without WebGL2 gets a page saying so; a content data file that
 //            fails to load gets an error screen whose retry button loads it and starts.
+//   offline: after one visit (the page as a player opens it, with its service worker) the
+//            game starts again with the network gone.
 //
 // Usage: node tests/web/browser_test.mjs DIST_FOLDER [SCREENSHOT_FOLDER]
 import {createServer} from 'node:http';
@@ -332,12 +334,31 @@ async function badStart() {
   await page.close();
 }
 
+// ---- offline: the service worker's cache starts the game without a network ----
+async function offline() {
+  const page = await browser.newPage();
+  await page.emulate({viewport: kPhone});
+  await page.goto(origin + '/index.html');
+  await waitReady(page);
+  // The worker has cached every file once it is active and has taken the page over.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000});
+  await page.setOfflineMode(true);
+  await page.reload();
+  await waitReady(page);
+  check(await page.evaluate(() => missionsPage.ready && !missionsPage.failed),
+        'after one visit the game starts with the network gone');
+  await screenshot(page, '10-offline');
+  await page.setOfflineMode(false);
+  await page.close();
+}
+
 let page;
 try {
   page = await play();
   page = await storage(page);
   await refused();
   await badStart();
+  await offline();
 } catch (e) {
   check(false, `the test stopped: ${e.stack || e}`);
 } finally {

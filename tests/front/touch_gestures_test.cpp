@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "app/headless_run.h"
@@ -31,6 +32,7 @@ WindowView phoneView(platform::Engine& engine) {
 
 void feed(PlayerInput& input, const std::vector<FingerEvent>& events, const WindowView& view) {
   for (FingerEvent e : events) {
+    // The browser hands touch points over in whole CSS pixels.
     e.x = std::round(e.x);
     e.y = std::round(e.y);
     if (e.kind == FingerEvent::Kind::Down) input.fingerDown(e.finger, e.x, e.y, view);

@@ -138,17 +138,17 @@ void Canvas::triangle(float ax, float ay, float bx, float by, float cx, float cy
   };
   shape(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}),
         std::max({ay, by, cy}), c, [&](float x, float y) {
-          return std::max({edge(x, y, ax, ay, bx, by), edge(x, y, bx, by, cx, cy),
-                           edge(x, y, cx, cy, ax, ay)});
+          return std::max(
+              {edge(x, y, ax, ay, bx, by), edge(x, y, bx, by, cx, cy), edge(x, y, cx, cy, ax, ay)});
         });
 }
 
 void Canvas::grain(float cell, float amount, std::uint32_t seed) {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
-      const float f = 1 + amount * (fractalNoise(static_cast<float>(x), static_cast<float>(y),
-                                                 cell, seed) -
-                                    0.5f);
+      const float f =
+          1 +
+          amount * (fractalNoise(static_cast<float>(x), static_cast<float>(y), cell, seed) - 0.5f);
       Rgba& p = at(x, y);
       p = {p.r * f, p.g * f, p.b * f, p.a};
     }

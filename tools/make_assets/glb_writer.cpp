@@ -87,15 +87,15 @@ int GlbWriter::addMesh(const std::string& name, const std::vector<GlbVertex>& ve
   }
   const std::size_t n = vertices.size();
   nlohmann::json attributes;
-  attributes["POSITION"] = addAccessor(addView(pos.data(), pos.size() * 4, kArrayBuffer), kFloat,
-                                       n, "VEC3", &lo, &hi);
+  attributes["POSITION"] =
+      addAccessor(addView(pos.data(), pos.size() * 4, kArrayBuffer), kFloat, n, "VEC3", &lo, &hi);
   attributes["NORMAL"] =
       addAccessor(addView(nrm.data(), nrm.size() * 4, kArrayBuffer), kFloat, n, "VEC3");
   attributes["TEXCOORD_0"] =
       addAccessor(addView(uv.data(), uv.size() * 4, kArrayBuffer), kFloat, n, "VEC2");
   if (skinned) {
-    attributes["JOINTS_0"] = addAccessor(addView(jts.data(), jts.size() * 2, kArrayBuffer),
-                                         kUnsignedShort, n, "VEC4");
+    attributes["JOINTS_0"] =
+        addAccessor(addView(jts.data(), jts.size() * 2, kArrayBuffer), kUnsignedShort, n, "VEC4");
     attributes["WEIGHTS_0"] =
         addAccessor(addView(wts.data(), wts.size() * 4, kArrayBuffer), kFloat, n, "VEC4");
   }
@@ -122,7 +122,8 @@ int GlbWriter::addSkin(const std::string& name, const std::vector<int>& joints,
                        const std::vector<std::array<float, 16>>& inverseBind) {
   std::vector<float> m;
   for (const auto& a : inverseBind) m.insert(m.end(), a.begin(), a.end());
-  const int ibm = addAccessor(addView(m.data(), m.size() * 4, 0), kFloat, inverseBind.size(), "MAT4");
+  const int ibm =
+      addAccessor(addView(m.data(), m.size() * 4, 0), kFloat, inverseBind.size(), "MAT4");
   auto& skins = list(doc_, "skins");
   skins.push_back({{"name", name}, {"joints", joints}, {"inverseBindMatrices", ibm}});
   return static_cast<int>(skins.size() - 1);
@@ -138,8 +139,8 @@ void GlbWriter::addAnimation(const std::string& name, const std::vector<Channel>
     const int output = addAccessor(addView(c.values.data(), c.values.size() * 4, 0), kFloat,
                                    c.values.size() / width, width == 4 ? "VEC4" : "VEC3");
     samplers.push_back({{"input", input}, {"output", output}, {"interpolation", "LINEAR"}});
-    out.push_back({{"sampler", samplers.size() - 1},
-                   {"target", {{"node", c.node}, {"path", c.path}}}});
+    out.push_back(
+        {{"sampler", samplers.size() - 1}, {"target", {{"node", c.node}, {"path", c.path}}}});
   }
   list(doc_, "animations").push_back({{"name", name}, {"channels", out}, {"samplers", samplers}});
 }

@@ -138,7 +138,8 @@ std::vector<std::uint8_t> texturedBox(const std::string& name, const Canvas& pic
   const int material = w.addMaterial(name, w.addTexture(picture.png()));
   MeshData m;
   m.box({0, 0, 0}, {1, 1, 1}, {});
-  const int node = w.addNode(meshNode(name, w.addMesh(name, m.vertices, m.indices, material, false)));
+  const int node =
+      w.addNode(meshNode(name, w.addMesh(name, m.vertices, m.indices, material, false)));
   return w.finish({node});
 }
 
@@ -150,7 +151,8 @@ std::vector<std::uint8_t> ammoBoxModel(const Canvas& picture) {
   m.box({0, 0.15f, 0}, {0.5f, 0.3f, 0.3f}, {});
   h.box({0, 0.32f, 0}, {0.2f, 0.03f, 0.05f}, {});
   const int a = w.addNode(meshNode("body", w.addMesh("body", m.vertices, m.indices, body, false)));
-  const int b = w.addNode(meshNode("handle", w.addMesh("handle", h.vertices, h.indices, metal, false)));
+  const int b =
+      w.addNode(meshNode("handle", w.addMesh("handle", h.vertices, h.indices, metal, false)));
   return w.finish({a, b});
 }
 
@@ -158,9 +160,9 @@ std::vector<std::uint8_t> keyModel() {
   GlbWriter w;
   const int gold = w.addMaterial("gold", -1, {0.93f, 0.74f, 0.24f, 1});
   MeshData m;
-  m.prism({0, 0.1f, -0.1f}, 0.07f, 0.02f, 2, 10, {});  // the bow
-  m.box({0, 0.1f, 0.06f}, {0.025f, 0.025f, 0.22f}, {});    // the shank
-  m.box({0, 0.07f, 0.14f}, {0.02f, 0.05f, 0.025f}, {});    // the bit
+  m.prism({0, 0.1f, -0.1f}, 0.07f, 0.02f, 2, 10, {});    // the bow
+  m.box({0, 0.1f, 0.06f}, {0.025f, 0.025f, 0.22f}, {});  // the shank
+  m.box({0, 0.07f, 0.14f}, {0.02f, 0.05f, 0.025f}, {});  // the bit
   m.box({0, 0.075f, 0.1f}, {0.02f, 0.04f, 0.02f}, {});
   const int node = w.addNode(meshNode("key", w.addMesh("key", m.vertices, m.indices, gold, false)));
   return w.finish({node});
@@ -198,27 +200,43 @@ std::vector<std::uint8_t> truckModel(const Canvas& paint, const Canvas& metal) {
   cargo.box({0, 0.6f, 0}, {2.2f, 0.3f, 5.8f}, {});
   cargo.box({0, 1.65f, -0.8f}, {2.4f, 1.9f, 3.8f}, {});
   windows.box({0, 1.75f, 2.91f}, {2.0f, 0.6f, 0.02f}, {});
-  for (float x : {-1.0f, 1.0f})
-    windows.box({x * 1.16f, 1.75f, 2.2f}, {0.02f, 0.55f, 0.9f}, {});
+  for (float x : {-1.0f, 1.0f}) windows.box({x * 1.16f, 1.75f, 2.2f}, {0.02f, 0.55f, 0.9f}, {});
   for (float x : {-1.05f, 1.05f})
     for (float z : {2.0f, -1.0f, -2.2f}) wheels.prism({x, 0.45f, z}, 0.45f, 0.35f, 0, 12, {});
   std::vector<int> roots;
-  roots.push_back(w.addNode(meshNode("cab", w.addMesh("cab", cab.vertices, cab.indices, body, false))));
+  roots.push_back(
+      w.addNode(meshNode("cab", w.addMesh("cab", cab.vertices, cab.indices, body, false))));
   roots.push_back(
       w.addNode(meshNode("cargo", w.addMesh("cargo", cargo.vertices, cargo.indices, grey, false))));
   roots.push_back(w.addNode(
       meshNode("windows", w.addMesh("windows", windows.vertices, windows.indices, glass, false))));
-  roots.push_back(
-      w.addNode(meshNode("wheels", w.addMesh("wheels", wheels.vertices, wheels.indices, tyre, false))));
+  roots.push_back(w.addNode(
+      meshNode("wheels", w.addMesh("wheels", wheels.vertices, wheels.indices, tyre, false))));
   return w.finish(roots);
 }
 
 // ---- the humanoid --------------------------------------------------------------------------
 
 enum Joint {
-  Root, Hips, Spine, Chest, Neck, Head,
-  UpperArmL, ForeArmL, HandL, UpperArmR, ForeArmR, HandR,
-  ThighL, ShinL, FootL, ThighR, ShinR, FootR, kJointCount
+  Root,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  UpperArmL,
+  ForeArmL,
+  HandL,
+  UpperArmR,
+  ForeArmR,
+  HandR,
+  ThighL,
+  ShinL,
+  FootL,
+  ThighR,
+  ShinR,
+  FootR,
+  kJointCount
 };
 
 struct JointDef {
@@ -228,21 +246,31 @@ struct JointDef {
 };
 
 constexpr JointDef kJoints[kJointCount] = {
-    {"root", -1, {0, 0, 0}},          {"hips", Root, {0, 0.95f, 0}},
-    {"spine", Hips, {0, 0.12f, 0}},   {"chest", Spine, {0, 0.24f, 0}},
-    {"neck", Chest, {0, 0.2f, 0}},    {"head", Neck, {0, 0.08f, 0}},
-    {"upperArm.L", Chest, {0.21f, 0.16f, 0}}, {"foreArm.L", UpperArmL, {0, -0.28f, 0}},
-    {"hand.L", ForeArmL, {0, -0.26f, 0}},     {"upperArm.R", Chest, {-0.21f, 0.16f, 0}},
-    {"foreArm.R", UpperArmR, {0, -0.28f, 0}}, {"hand.R", ForeArmR, {0, -0.26f, 0}},
-    {"thigh.L", Hips, {0.1f, -0.05f, 0}},     {"shin.L", ThighL, {0, -0.42f, 0}},
-    {"foot.L", ShinL, {0, -0.4f, 0}},         {"thigh.R", Hips, {-0.1f, -0.05f, 0}},
-    {"shin.R", ThighR, {0, -0.42f, 0}},       {"foot.R", ShinR, {0, -0.4f, 0}},
+    {"root", -1, {0, 0, 0}},
+    {"hips", Root, {0, 0.95f, 0}},
+    {"spine", Hips, {0, 0.12f, 0}},
+    {"chest", Spine, {0, 0.24f, 0}},
+    {"neck", Chest, {0, 0.2f, 0}},
+    {"head", Neck, {0, 0.08f, 0}},
+    {"upperArm.L", Chest, {0.21f, 0.16f, 0}},
+    {"foreArm.L", UpperArmL, {0, -0.28f, 0}},
+    {"hand.L", ForeArmL, {0, -0.26f, 0}},
+    {"upperArm.R", Chest, {-0.21f, 0.16f, 0}},
+    {"foreArm.R", UpperArmR, {0, -0.28f, 0}},
+    {"hand.R", ForeArmR, {0, -0.26f, 0}},
+    {"thigh.L", Hips, {0.1f, -0.05f, 0}},
+    {"shin.L", ThighL, {0, -0.42f, 0}},
+    {"foot.L", ShinL, {0, -0.4f, 0}},
+    {"thigh.R", Hips, {-0.1f, -0.05f, 0}},
+    {"shin.R", ThighR, {0, -0.42f, 0}},
+    {"foot.R", ShinR, {0, -0.4f, 0}},
 };
 
 V3 restPosition(int j) {
   V3 p{0, 0, 0};
   for (int k = j; k >= 0; k = kJoints[k].parent)
-    for (int c = 0; c < 3; ++c) p[static_cast<std::size_t>(c)] += kJoints[k].offset[static_cast<std::size_t>(c)];
+    for (int c = 0; c < 3; ++c)
+      p[static_cast<std::size_t>(c)] += kJoints[k].offset[static_cast<std::size_t>(c)];
   return p;
 }
 
@@ -300,7 +328,8 @@ void addClip(GlbWriter& w, const std::string& name, const std::vector<Pose>& pos
   for (int j = 0; j < kJointCount; ++j) {
     bool used = false;
     for (const Pose& p : poses) used = used || p.turns.count(j);
-    if (used) channels.push_back(rotationChannel(jointNodes[static_cast<std::size_t>(j)], j, poses));
+    if (used)
+      channels.push_back(rotationChannel(jointNodes[static_cast<std::size_t>(j)], j, poses));
   }
   GlbWriter::Channel hips;
   hips.node = jointNodes[Hips];
@@ -449,8 +478,12 @@ std::vector<Pose> jumpClip() {
   };
   Pose land = rest;
   land.time = 0.8f;
-  return {rest, crouch(0.12f, 30, 30), crouch(0.3f, 0, -120), crouch(0.5f, 45, -60),
-          crouch(0.68f, 25, 10), land};
+  return {rest,
+          crouch(0.12f, 30, 30),
+          crouch(0.3f, 0, -120),
+          crouch(0.5f, 45, -60),
+          crouch(0.68f, 25, 10),
+          land};
 }
 
 std::vector<std::uint8_t> humanoidModel(const Canvas& atlas) {
@@ -458,7 +491,8 @@ std::vector<std::uint8_t> humanoidModel(const Canvas& atlas) {
   const int material = w.addMaterial("humanoid", w.addTexture(atlas.png(), false));
   std::vector<int> jointNodes;
   for (int j = 0; j < kJointCount; ++j)
-    jointNodes.push_back(w.addNode({{"name", kJoints[j].name}, {"translation", kJoints[j].offset}}));
+    jointNodes.push_back(
+        w.addNode({{"name", kJoints[j].name}, {"translation", kJoints[j].offset}}));
   for (int j = 0; j < kJointCount; ++j) {
     std::vector<int> children;
     for (int k = 0; k < kJointCount; ++k)

@@ -63,7 +63,8 @@ Canvas floorTiles() {
   Canvas c(256, 256, rgb(92, 94, 90));
   for (int ty = 0; ty < 4; ++ty)
     for (int tx = 0; tx < 4; ++tx) {
-      const float f = 0.92f + 0.1f * valueNoise(static_cast<float>(tx), static_cast<float>(ty), 1, 31);
+      const float f =
+          0.92f + 0.1f * valueNoise(static_cast<float>(tx), static_cast<float>(ty), 1, 31);
       c.rect(tx * 64.0f + 2, ty * 64.0f + 2, tx * 64.0f + 62, ty * 64.0f + 62,
              shade(rgb(140, 138, 128), f), 3);
     }
@@ -124,14 +125,14 @@ Canvas humanoidAtlas() {
   Canvas c(256, 256, rgb(90, 90, 90));
   const Rgba jacket = rgb(88, 98, 74), trousers = rgb(60, 64, 58), skin = rgb(214, 168, 130),
              boots = rgb(44, 36, 30), vest = rgb(58, 66, 52), helmet = rgb(70, 80, 62);
-  c.rect(0, 0, 128, 64, jacket);       // jacket
-  c.rect(128, 0, 256, 64, trousers);   // trousers
-  c.rect(0, 64, 64, 128, skin);        // skin
-  c.rect(64, 64, 128, 128, skin);      // face
-  c.rect(128, 64, 192, 128, boots);    // boots
-  c.rect(192, 64, 256, 128, boots);    // gloves
-  c.rect(0, 128, 128, 192, helmet);    // helmet
-  c.rect(128, 128, 256, 192, vest);    // vest
+  c.rect(0, 0, 128, 64, jacket);      // jacket
+  c.rect(128, 0, 256, 64, trousers);  // trousers
+  c.rect(0, 64, 64, 128, skin);       // skin
+  c.rect(64, 64, 128, 128, skin);     // face
+  c.rect(128, 64, 192, 128, boots);   // boots
+  c.rect(192, 64, 256, 128, boots);   // gloves
+  c.rect(0, 128, 128, 192, helmet);   // helmet
+  c.rect(128, 128, 256, 192, vest);   // vest
   c.rect(0, 192, 256, 256, jacket);
   // The face: brows, eyes and a mouth on the front of the head.
   c.rect(74, 84, 88, 87, rgb(70, 50, 40));
@@ -191,9 +192,11 @@ Canvas scenePicture(Scene s, int width, int height) {
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
   const bool night = s == Scene::CastleNight || s == Scene::Crypt || s == Scene::CryptDeep ||
                      s == Scene::CryptGate;
-  const Rgba top = night ? rgb(14, 18, 40) : (s == Scene::Dusk ? rgb(70, 40, 90) : rgb(70, 120, 200));
-  const Rgba low = night ? rgb(40, 44, 70) : (s == Scene::Dawn || s == Scene::Dusk ? rgb(250, 170, 90)
-                                                                                   : rgb(190, 214, 236));
+  const Rgba top =
+      night ? rgb(14, 18, 40) : (s == Scene::Dusk ? rgb(70, 40, 90) : rgb(70, 120, 200));
+  const Rgba low =
+      night ? rgb(40, 44, 70)
+            : (s == Scene::Dawn || s == Scene::Dusk ? rgb(250, 170, 90) : rgb(190, 214, 236));
   c.verticalGradient(0, h * 0.7f, top, low);
   if (night) {
     for (int k = 0; k < 40; ++k) {

@@ -22,9 +22,20 @@ std::string infoLog(GLuint object, bool program) {
   return text.data();
 }
 
-GLuint compile(const char* name, GLenum kind, const char* source) {
+// The one place that says which GLSL the shaders are read as: their bodies are written in
+// what both accept.
+#if MISSIONS_GL_ES
+constexpr const char* kShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+#else
+constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
+GLuint compile(const char* name, GLenum kind, const char* body) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* sources[2] = {kShaderHeader, body};
+  glShaderSource(shader, 2, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

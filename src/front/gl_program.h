@@ -1,6 +1,8 @@
 #pragma once
-// A linked GLSL program from a vertex and a fragment shader; a compile or link failure is an
-// exception carrying the driver's message, since the window cannot draw without it.
+// A linked GLSL program from a vertex and a fragment shader, given without their version
+// line: the program puts in front the line and precisions of the GL it runs on (gl.h). A
+// compile or link failure is an exception carrying the driver's message, since the window
+// cannot draw without it.
 
 #include <string>
 

@@ -47,7 +47,8 @@ void worldBounds(const Mat4& world, const Vec3& lo, const Vec3& hi, Vec3& outLo,
 
 bool ModelPoser::bound(const platform::Engine&, const platform::GameObject& o,
                        const platform::ModelRenderer& r, const platform::assets::Model& m) {
-  const auto key = std::pair{(std::uint64_t{r.ref().index()} << 32) | r.ref().generation(), r.model};
+  const auto key =
+      std::pair{(std::uint64_t{r.ref().index()} << 32) | r.ref().generation(), r.model};
   if (auto it = bindings_.find(key); it != bindings_.end()) return it->second;
   bool ok = true;
   if (const auto* animator = o.getComponentInParent<platform::Animator>()) {

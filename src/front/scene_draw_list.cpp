@@ -370,7 +370,8 @@ void outline(DrawList& out, const Placed& p) {
   if (p.kind == Placed::Kind::Box) {
     const std::vector<Vec3> edges = cubeEdges();
     for (std::size_t i = 0; i + 1 < edges.size(); i += 2)
-      out.lines.push_back({p.model.transformPoint(edges[i]), p.model.transformPoint(edges[i + 1]), c});
+      out.lines.push_back(
+          {p.model.transformPoint(edges[i]), p.model.transformPoint(edges[i + 1]), c});
     return;
   }
   // Round shapes: three rings round their box's middle.

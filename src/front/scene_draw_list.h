@@ -66,7 +66,7 @@ struct DrawList {
 struct DrawOptions {
   Vec3 eye;
   bool debugShapes = false;
-  float seconds = 0;  // turns and bobs the markers
+  float seconds = 0;             // turns and bobs the markers
   ModelPoser* models = nullptr;  // without one, every object is drawn as its colliders
 };
 

@@ -7,8 +7,8 @@
 
 #include "kit/input_names.h"
 #include "kit/origin_shifter.h"
-#include "platform/animation/animator.h"
 #include "kit_scene.h"
+#include "platform/animation/animator.h"
 
 namespace {
 

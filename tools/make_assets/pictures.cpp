@@ -151,15 +151,21 @@ Canvas humanoidAtlas() {
 
 // ---- the GUI's pictures ----------------------------------------------------------------------
 
+// Drawn over a locked level's button (four times as wide as high): a padlock on a dark plate.
 Canvas lockPicture() {
-  Canvas c(128, 128, kClear);
-  c.rect(4, 4, 124, 124, rgb(30, 34, 44, 0.92f), 14);
-  c.frame(4, 4, 124, 124, 3, rgb(120, 130, 150, 0.9f), 14);
-  c.ring(64, 50, 20, 9, rgb(190, 196, 206));
-  c.rect(34, 52, 94, 102, rgb(226, 176, 60), 8);
-  c.rect(34, 52, 94, 60, rgb(246, 206, 96), 4);
-  c.disc(64, 74, 7, rgb(70, 50, 20));
-  c.rect(61, 76, 67, 92, rgb(70, 50, 20), 2);
+  Canvas c(256, 64, kClear);
+  c.rect(2, 2, 254, 62, rgb(30, 34, 44, 0.94f), 10);
+  c.frame(2, 2, 254, 62, 2.5f, rgb(120, 130, 150, 0.9f), 10);
+  c.ring(128, 24, 10, 5, rgb(190, 196, 206));
+  c.rect(110, 25, 146, 54, rgb(226, 176, 60), 5);
+  c.rect(110, 25, 146, 30, rgb(246, 206, 96), 3);
+  c.disc(128, 37, 4, rgb(70, 50, 20));
+  c.rect(126.5f, 38, 129.5f, 48, rgb(70, 50, 20), 1);
+  // Chains either side, so that the plate reads as shut at a glance.
+  for (int k = 0; k < 5; ++k) {
+    c.ring(22 + k * 16.0f, 32, 6, 2.5f, rgb(150, 156, 166));
+    c.ring(170 + k * 16.0f, 32, 6, 2.5f, rgb(150, 156, 166));
+  }
   return c;
 }
 

@@ -139,7 +139,8 @@ void BM_DrawSkinnedCrowd(benchmark::State& state, bool withGl) {
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     platform::GameObject& o = engine->createObject("Runner");
-    o.setPosition({static_cast<float>(i % 20) * 1.5f - 15, 0, static_cast<float>(i / 20) * 1.5f + 4});
+    o.setPosition(
+        {static_cast<float>(i % 20) * 1.5f - 15, 0, static_cast<float>(i / 20) * 1.5f + 4});
     auto* a = o.addComponent<platform::Animator>();
     platform::AnimatorStateDef run;
     run.name = "Run";

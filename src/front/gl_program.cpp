@@ -24,13 +24,7 @@ std::string infoLog(GLuint object, bool program) {
 
 // The one place that says which GLSL the shaders are read as: their bodies are written in
 // what both accept.
-#if MISSIONS_GL_ES
-constexpr const char* kShaderHeader =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-    "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
-#else
-constexpr const char* kShaderHeader = "#version 330 core\n";
-#endif
+constexpr const char* kShaderHeader = MISSIONS_GL_ES ? kEsShaderHeader : kDesktopShaderHeader;
 
 GLuint compile(const char* name, GLenum kind, const char* body) {
   const GLuint shader = glCreateShader(kind);

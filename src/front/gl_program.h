@@ -10,6 +10,13 @@
 
 namespace front {
 
+// What is put in front of every shader: the version line of desktop GL 3.3 core, or of OpenGL
+// ES 3.0 / WebGL2 with the precisions ES wants. gl.h decides which one this build uses.
+inline constexpr const char* kDesktopShaderHeader = "#version 330 core\n";
+inline constexpr const char* kEsShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+
 class GlProgram {
  public:
   GlProgram(const char* name, const char* vertexSource, const char* fragmentSource);

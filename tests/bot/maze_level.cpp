@@ -10,6 +10,7 @@
 #include "app/autoplay_command.h"
 #include "platform/core/random.h"
 #include "rig_json.h"
+#include "sound_bytes.h"
 
 namespace maze {
 namespace {
@@ -272,6 +273,8 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
   std::filesystem::copy_file(
       std::filesystem::path(MISSIONS_SOURCE_DIR) / "content" / "textures" / "hand_icon.png",
       folder / "textures" / "hand_icon.png", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::create_directories(folder / "sounds");
+  std::ofstream(folder / "sounds" / "pickup.wav", std::ios::binary) << sound_bytes::toneWav(0.5);
   std::ofstream(folder / "build.json") << R"({"scenes": ["maze", "maze_end"]})";
   std::ofstream(folder / "project.json")
       << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh"], "layers": {"0": "Default", "2": "Ignore Raycast", "10": "Characters", "11": "Player"}})";

@@ -155,7 +155,8 @@ std::vector<std::uint8_t> GlbWriter::finish(const std::vector<int>& roots) {
   while (json.size() % 4) json.push_back(' ');
   std::vector<std::uint8_t> out;
   const std::size_t total = 12 + 8 + json.size() + 8 + bin_.size();
-  out.insert(out.end(), {'g', 'l', 'T', 'F'});
+  out.reserve(total);
+  append32(out, 0x46546C67);  // "glTF"
   append32(out, 2);
   append32(out, static_cast<std::uint32_t>(total));
   append32(out, static_cast<std::uint32_t>(json.size()));

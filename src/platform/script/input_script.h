@@ -37,6 +37,7 @@ enum class StepKind {
   Destroy,
   ClickGui,
   ClickAt,
+  Pointer,  // one pointer event: down, up or move at a pixel
   ClickUi,
   Slider,
   Screen,

@@ -177,15 +177,8 @@ bool ScriptPlayer::setField(const Step& s, std::string* found) {
   if (!readValue(*f->type, {s.words.begin() + 3, s.words.end()}, engine_, v, &why))
     return *found = s.words[1] + "." + s.words[2] + ": " + why, false;
   // The class's own checks on its level data hold for a value set by a script too.
-  const Value before = f->get(static_cast<const Component*>(c));
-  f->set(c, v);
-  const ClassInfo& cls = *c->classInfo();
-  if (cls.validate) {
-    if (std::string wrong = cls.validate(*c); !wrong.empty()) {
-      f->set(c, before);
-      return *found = wrong, false;
-    }
-  }
+  if (std::string wrong = c->classInfo()->assign(*c, *f, v); !wrong.empty())
+    return *found = wrong, false;
   return true;
 }
 
@@ -316,6 +309,11 @@ bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
       return true;
     case StepKind::ClickAt:
       input_->click(s.number, s.number2);
+      return true;
+    case StepKind::Pointer:
+      if (w[0] == "down") input_->pointerDown(s.number, s.number2);
+      if (w[0] == "up") input_->pointerUp(s.number, s.number2);
+      if (w[0] == "move") input_->pointerMove(s.number, s.number2);
       return true;
     case StepKind::Look:
       if (!hooks_.look) return *found = "this run has no player view", false;

@@ -150,6 +150,7 @@ const std::map<std::string, Syntax>& commands() {
       {"click-gui", {StepKind::ClickGui, "click-gui \"BUTTON TEXT\""}},
       {"click-at", {StepKind::ClickAt, "click-at X Y"}},
       {"pointer", {StepKind::Pointer, "pointer down|up|move X Y"}},
+      {"load", {StepKind::Load, "load SCENE"}},
       {"click-ui", {StepKind::ClickUi, "click-ui /PATH"}},
       {"slider", {StepKind::Slider, "slider /PATH VALUE"}},
       {"screen", {StepKind::Screen, "screen"}},
@@ -229,6 +230,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::ExpectLog:
     case StepKind::ExpectNoLog:
     case StepKind::ExpectScene:
+    case StepKind::Load:
       arity(a, 1, syn.usage);
       s.words = {a[0]};
       break;

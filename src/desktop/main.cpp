@@ -2,7 +2,8 @@
 // headless run; the window drives its frames on real time at a steady 60 a second, draws the
 // scene from its main camera with OpenGL and a depth buffer, the game's GUI, the
 // phone-style controls and the services' screens with Dear ImGui, and feeds keyboard, mouse
-// and touch to the touch-input layer.
+// and touch to the touch-input layer. With `--edit`, a designer's play mode (F2) runs on top
+// (front/play_mode): the shell only hands it the flag, the keys and the frame.
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -21,12 +22,15 @@
 
 #include "app/platform_setup.h"
 #include "desktop/desktop_input.h"
+#include "desktop/pushed_events.h"
 #include "desktop/sdl_window.h"
 #include "front/camera_choice.h"
 #include "front/frame_timing.h"
 #include "front/free_camera.h"
 #include "front/gui_renderer.h"
 #include "front/overlays.h"
+#include "front/play_mode/play_mode.h"
+#include "front/play_mode/play_mode_panels.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
 #include "kit/input_names.h"
@@ -46,43 +50,13 @@ struct Options {
   std::string size = "1280x720";
   std::int64_t frames = 0;  // 0: until the window closes or the game quits
   std::string screenshot;
-  std::vector<std::string> clicks;
+  std::vector<std::string> clicks, keys, texts;
+  bool edit = false;
+  std::string timeline, record;
   bool debug = false;
   bool stats = false;
   bool thirdPerson = false;
 };
-
-// "FRAME:X,Y": a left click at window coordinates before that frame (1 is the first).
-struct Click {
-  std::int64_t frame = 0;
-  int x = 0, y = 0;
-};
-
-std::optional<Click> parseClick(const std::string& text) {
-  Click c;
-  char tail = 0;
-  long long frame = 0;
-  if (std::sscanf(text.c_str(), "%lld:%d,%d%c", &frame, &c.x, &c.y, &tail) != 3 || frame < 1)
-    return std::nullopt;
-  c.frame = frame;
-  return c;
-}
-
-// The click goes through SDL's queue like a real one.
-void pushClick(SDL_Window* window, const Click& c) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = c.x;
-    e.button.y = c.y;
-    SDL_PushEvent(&e);
-  }
-}
 
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) {
@@ -107,6 +81,17 @@ int main(int argc, char** argv) {
       ->needs(framesOpt);
   cli.add_option("--click", o.clicks,
                  "FRAME:X,Y: a left click at window coordinates before that frame (repeatable)");
+  cli.add_option("--key", o.keys,
+                 "FRAME:KEY[:FRAMES]: a key (SDL's name: Return, F2, S, Left Ctrl) held from that "
+                 "frame for FRAMES frames, 1 unless given (repeatable)");
+  cli.add_option("--text", o.texts, "FRAME:TEXT: text typed before that frame (repeatable)");
+  auto* editOpt = cli.add_flag(
+      "--edit", o.edit, "The designer's play mode: panels on F2, hot reload, F5 restarts");
+  cli.add_option("--timeline", o.timeline, "With --edit: write the run's timeline to this file")
+      ->needs(editOpt);
+  cli.add_option("--record", o.record,
+                 "With --edit: write the run's input as a script to this file at the end")
+      ->needs(editOpt);
   cli.add_flag("--debug", o.debug, "Start with the debug shapes on (F4 toggles them)");
   cli.add_flag("--stats", o.stats,
                "Start with the frame costs shown (F3 toggles them), and print them at the end");
@@ -120,15 +105,26 @@ int main(int argc, char** argv) {
               << "\"\n";
     return 2;
   }
-  std::vector<Click> clicks;
+  desktop::PushedEvents pushed;
   for (const std::string& text : o.clicks) {
-    auto c = parseClick(text);
-    if (!c) {
+    if (!pushed.addClick(text)) {
       std::cerr << "missions-window: --click expects FRAME:X,Y (like 30:640,500), found \"" << text
                 << "\"\n";
       return 2;
     }
-    clicks.push_back(*c);
+  }
+  for (const std::string& text : o.keys) {
+    if (!pushed.addKey(text)) {
+      std::cerr << "missions-window: --key expects FRAME:KEY[:FRAMES] (like 30:Return), found \""
+                << text << "\"\n";
+      return 2;
+    }
+  }
+  for (const std::string& text : o.texts) {
+    if (!pushed.addText(text)) {
+      std::cerr << "missions-window: --text expects FRAME:TEXT, found \"" << text << "\"\n";
+      return 2;
+    }
   }
 
   platform::level::LevelError levelError;
@@ -150,11 +146,12 @@ int main(int argc, char** argv) {
   engine.log().addListener([](const platform::LogLine& line) {
     std::cerr << "[" << line.frame << " " << line.time << "s] " << line.text << '\n';
   });
-  engine.setSceneSource(
-      std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry()));
+  auto scenes =
+      std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
+  engine.setSceneSource(scenes);
   // The game lays its GUI out on the same screen as headless runs; the window stretches it.
   // Pages open in the system browser once the link check has passed them.
-  app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
+  const app::PlatformSetup setup = app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "missions-window: open " << url << '\n';
   });
   platform::GuiSystem& gui = platform::guiSystem(engine);
@@ -172,6 +169,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   desktop::DesktopInput input(engine);
+  std::optional<front::PlayMode> playMode;
+  std::optional<front::PlayModePanels> panels;
+  if (o.edit) {
+    front::PlayModeOptions edit;
+    edit.content = o.content;
+    edit.timelineFile = o.timeline;
+    edit.recordFile = o.record;
+    edit.look = setup.screenHooks().look;
+    edit.say = [](const std::string& line) { std::cerr << line << '\n'; };
+    playMode.emplace(engine, scenes, input, std::move(edit));
+    panels.emplace(*playMode);
+  }
 
   front::FrameStats stats;
   front::FramePacer pacer(window.vsync());
@@ -207,8 +216,7 @@ int main(int argc, char** argv) {
         w, h,
         front::GuiScale(static_cast<float>(gui.immediate().screenWidth()),
                         static_cast<float>(gui.immediate().screenHeight()), w, h)};
-    for (const Click& c : clicks)
-      if (c.frame == frame) pushClick(window.sdl(), c);
+    pushed.push(window.sdl(), frame);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
@@ -220,8 +228,10 @@ int main(int argc, char** argv) {
     if (input.toggled(front::WindowKey::Stats)) showStats = !showStats;
     if (input.toggled(front::WindowKey::Help)) showHelp = !showHelp;
 
+    // The play mode runs the game on the fixed clock, so that its recording replays exactly.
+    if (playMode) playMode->beforeFrame(start);
     input.beforeFrame(static_cast<float>(measured));
-    engine.runFrame(pacer.gameSeconds(measured));
+    engine.runFrame(playMode ? front::PlayMode::kFrameSeconds : pacer.gameSeconds(measured));
     input.afterFrame();
 
     // The kit's player has moved itself on the frame's input; a scene without one is looked
@@ -246,12 +256,14 @@ int main(int argc, char** argv) {
       SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
       captured = capture;
     }
+    if (playMode) playMode->afterFrame(camera, w, h);
     double now = secondsSince(started);
     stats.add(front::Stage::Camera, now - mark);
     mark = now;
 
-    const front::DrawList drawList = front::buildDrawList(
+    front::DrawList drawList = front::buildDrawList(
         engine, {camera.position, gui.debugDraw().enabled(), static_cast<float>(start)});
+    if (playMode) front::addDebugShapes(drawList, playMode->selectionShapes());
     sceneRenderer->draw(drawList, camera, drawW, drawH);
     now = secondsSince(started);
     stats.add(front::Stage::DrawScene, now - mark);
@@ -264,7 +276,8 @@ int main(int argc, char** argv) {
                      input.mouseY(), input.leftHeld());
     const front::OverlayFrame overlay{
         ImGui::GetForegroundDrawList(), &fonts, w, h, input.mouseX(), input.mouseY(), start};
-    if (input.playing()) front::drawTouchControls(overlay, input);
+    const bool panelsShown = playMode && playMode->panelsShown();
+    if (input.playing() && !panelsShown) front::drawTouchControls(overlay, input);
     auto* ads = platform::findAds(engine);
     auto* consent = platform::findConsentDialog(engine);
     if (auto ad = ads ? ads->onScreen() : std::nullopt) {
@@ -283,7 +296,9 @@ int main(int argc, char** argv) {
     if (input.playing())
       status << (captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
     status << "F1 help";
-    front::drawStatus(overlay, status.str());
+    if (playMode) status << "  ·  F2 play mode";
+    if (!panelsShown) front::drawStatus(overlay, status.str());
+    if (panels) panels->draw(w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     now = secondsSince(started);
@@ -306,6 +321,7 @@ int main(int argc, char** argv) {
     stats.endFrame(measured);
     if (done) break;
   }
+  if (playMode) playMode->finish();
   if (o.stats) {
     // What the F3 panel showed last, for a run without anyone watching.
     std::ostringstream line;

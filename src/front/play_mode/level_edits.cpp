@@ -178,6 +178,7 @@ std::string LevelEdits::commit(EditRecord record, std::optional<TextSplice> spli
 
 std::string LevelEdits::setField(platform::Component& component, const platform::FieldInfo& field,
                                  std::string_view json) {
+  if (!component.classInfo()) return "the component's class is not registered";
   EditRecord r;
   r.kind = EditRecord::Kind::Field;
   r.object = component.object();

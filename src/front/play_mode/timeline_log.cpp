@@ -24,7 +24,7 @@ void TimelineLog::add(app::Timeline::Line line) {
   const std::uint64_t number = first_ + lines_.size();
   if (passes(line.text)) shown_.push_back(number);
   lines_.push_back(std::move(line));
-  if (lines_.size() > kMaxLines) {
+  if (lines_.size() > keep_) {
     lines_.pop_front();
     ++first_;
     if (!shown_.empty() && shown_.front() < first_) shown_.pop_front();

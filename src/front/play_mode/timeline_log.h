@@ -17,6 +17,7 @@ namespace front {
 class TimelineLog {
  public:
   static constexpr std::size_t kMaxLines = 200000;
+  explicit TimelineLog(std::size_t keep = kMaxLines) : keep_(keep) {}
 
   void add(app::Timeline::Line line);
   void setFilter(const std::string& filter);
@@ -33,6 +34,7 @@ class TimelineLog {
   std::deque<app::Timeline::Line> lines_;
   std::uint64_t first_ = 0;           // the number of the oldest line kept
   std::deque<std::uint64_t> shown_;  // numbers of the lines shown
+  std::size_t keep_;
   std::string filter_;
   std::vector<std::string> words_;  // the filter's words, lower case
 };

@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
                  "FRAME:KEY[:FRAMES]: a key (SDL's name: Return, F2, S, Left Ctrl) held from that "
                  "frame for FRAMES frames, 1 unless given (repeatable)");
   cli.add_option("--text", o.texts, "FRAME:TEXT: text typed before that frame (repeatable)");
-  auto* editOpt = cli.add_flag(
-      "--edit", o.edit, "The designer's play mode: panels on F2, hot reload, F5 restarts");
+  auto* editOpt = cli.add_flag("--edit", o.edit,
+                               "The designer's play mode: panels on F2, hot reload, F5 restarts");
   cli.add_option("--timeline", o.timeline, "With --edit: write the run's timeline to this file")
       ->needs(editOpt);
   cli.add_option("--record", o.record,
@@ -151,9 +151,10 @@ int main(int argc, char** argv) {
   engine.setSceneSource(scenes);
   // The game lays its GUI out on the same screen as headless runs; the window stretches it.
   // Pages open in the system browser once the link check has passed them.
-  const app::PlatformSetup setup = app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "missions-window: open " << url << '\n';
-  });
+  const app::PlatformSetup setup =
+      app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "missions-window: open " << url << '\n';
+      });
   platform::GuiSystem& gui = platform::guiSystem(engine);
   gui.debugDraw().setEnabled(o.debug);
 

@@ -37,11 +37,11 @@ Vec3 gizmoAxis(int axis) {
 }
 
 float gizmoLength(const GizmoView& view, const Vec3& origin) {
-  const float depth = platform::dot(origin - view.camera.position,
-                                    view.camera.rotation * Vec3::forward());
-  const float perPixel =
-      2 * std::fmax(depth, view.camera.nearPlane) *
-      std::tan(view.camera.verticalFov * platform::kDegToRad * 0.5f) / std::fmax(view.height, 1.0f);
+  const float depth =
+      platform::dot(origin - view.camera.position, view.camera.rotation * Vec3::forward());
+  const float perPixel = 2 * std::fmax(depth, view.camera.nearPlane) *
+                         std::tan(view.camera.verticalFov * platform::kDegToRad * 0.5f) /
+                         std::fmax(view.height, 1.0f);
   return kGizmoPixels * perPixel;
 }
 
@@ -77,9 +77,7 @@ std::optional<int> gizmoHandleAt(GizmoMode mode, const GizmoView& view, const Ve
   return best;
 }
 
-float snapTo(float value, float step) {
-  return step > 0 ? std::round(value / step) * step : value;
-}
+float snapTo(float value, float step) { return step > 0 ? std::round(value / step) * step : value; }
 
 std::optional<float> closestOnAxis(const Vec3& origin, const Vec3& axis, const Ray& ray) {
   const Vec3 w = origin - ray.origin;
@@ -103,8 +101,8 @@ std::optional<float> angleAboutAxis(const Vec3& origin, const Vec3& axis, const 
 std::optional<GizmoDrag> GizmoDrag::begin(GizmoMode mode, int axis, const Vec3& position,
                                           const Quat& rotation, const Ray& ray) {
   const Vec3 a = gizmoAxis(axis);
-  const auto grabbed = mode == GizmoMode::Move ? closestOnAxis(position, a, ray)
-                                               : angleAboutAxis(position, a, ray);
+  const auto grabbed =
+      mode == GizmoMode::Move ? closestOnAxis(position, a, ray) : angleAboutAxis(position, a, ray);
   if (!grabbed) return std::nullopt;
   GizmoDrag d;
   d.mode_ = mode;

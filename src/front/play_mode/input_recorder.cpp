@@ -9,7 +9,8 @@ namespace front {
 
 std::string scriptWord(const std::string& word) {
   bool plain = !word.empty();
-  for (const char c : word) plain = plain && c != ' ' && c != '"' && c != '\\' && c != '#' && c != '\t';
+  for (const char c : word)
+    plain = plain && c != ' ' && c != '"' && c != '\\' && c != '#' && c != '\t';
   if (plain) return word;
   std::string out = "\"";
   for (const char c : word) {

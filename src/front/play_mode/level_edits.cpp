@@ -77,12 +77,11 @@ std::string LevelEdits::readValue(const platform::FieldInfo& field, std::string_
   platform::level::LevelError error;
   const auto tree = JsonTree::parse(json, "value", &error);
   if (!tree) return error.message;
-  const platform::level::ReferenceResolver resolve =
-      [this](const platform::level::ReferenceText& r, const platform::TypeInfo& type,
-             std::string* why) -> platform::Value {
-    platform::GameObject* o = r.path.empty() || r.path.front() != '/'
-                                  ? nullptr
-                                  : engine_.findPath(r.path);
+  const platform::level::ReferenceResolver resolve = [this](const platform::level::ReferenceText& r,
+                                                            const platform::TypeInfo& type,
+                                                            std::string* why) -> platform::Value {
+    platform::GameObject* o =
+        r.path.empty() || r.path.front() != '/' ? nullptr : engine_.findPath(r.path);
     if (!o) {
       *why = "dangling reference: no object has the path \"" + std::string(r.path) + "\"";
       return {};
@@ -185,8 +184,8 @@ std::string LevelEdits::setField(platform::Component& component, const platform:
   r.component = component.ref();
   r.field = &field;
   r.before = field.get(static_cast<const platform::Component*>(&component));
-  r.label = component.gameObject().path() + " " + std::string(component.className()) + "." +
-            field.name;
+  r.label =
+      component.gameObject().path() + " " + std::string(component.className()) + "." + field.name;
   if (std::string why = readValue(field, json, r.after); !why.empty()) return why;
 
   std::optional<TextSplice> splice;
@@ -275,11 +274,10 @@ std::string LevelEdits::setObject(platform::GameObject& object, ObjectKey key,
   } else {
     // In no file: the loader's checks of an object's keys, on an object of its own.
     r.inFile = false;
-    const std::string alone =
-        key == ObjectKey::Name
-            ? "{\"objects\": [{\"name\": " + std::string(json) + "}]}"
-            : "{\"objects\": [{\"name\": \"Object\", \"" + keyName + "\": " + std::string(json) +
-                  "}]}";
+    const std::string alone = key == ObjectKey::Name
+                                  ? "{\"objects\": [{\"name\": " + std::string(json) + "}]}"
+                                  : "{\"objects\": [{\"name\": \"Object\", \"" + keyName +
+                                        "\": " + std::string(json) + "}]}";
     platform::level::LevelError error;
     if (!scenes_.parse(alone, text_.file(), &error)) return error.message;
   }

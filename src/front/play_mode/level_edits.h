@@ -115,7 +115,7 @@ class LevelEdits {
   platform::level::LevelText text_;
   SceneMap map_;
   std::vector<Edit> edits_;
-  std::size_t done_ = 0;  // edits_[0, done_) are made
+  std::size_t done_ = 0;   // edits_[0, done_) are made
   std::string savedText_;  // what the file holds, as far as the play mode knows
   bool unsaved_ = false;
   std::function<void(const EditRecord&, bool)> observer_;

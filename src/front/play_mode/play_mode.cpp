@@ -35,9 +35,8 @@ std::string vectorJson(const Vec3& v) {
 
 }  // namespace
 
-PlayMode::PlayMode(platform::Engine& engine,
-                   std::shared_ptr<platform::level::ContentScenes> scenes, PlayerInput& input,
-                   PlayModeOptions options)
+PlayMode::PlayMode(platform::Engine& engine, std::shared_ptr<platform::level::ContentScenes> scenes,
+                   PlayerInput& input, PlayModeOptions options)
     : engine_(engine),
       scenes_(std::move(scenes)),
       input_(input),
@@ -161,8 +160,7 @@ void PlayMode::reload(const std::string& text) {
   const Camera before = chooseCamera(engine_);
   const Vec3 forward = before.rotation * Vec3::forward();
   const float yaw = std::atan2(forward.x, forward.z) * platform::kRadToDeg;
-  const float pitch =
-      std::asin(std::fmax(-1.0f, std::fmin(1.0f, forward.y))) * platform::kRadToDeg;
+  const float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, forward.y))) * platform::kRadToDeg;
 
   scenes_->clearText(scene);
   if (const auto it = documents_.find(scene); it != documents_.end())
@@ -212,8 +210,9 @@ void PlayMode::beforeFrame(double seconds) {
         tell(diskError_, true);
       } else if (unsaved(watchedScene_) && watchedScene_ == engineScene()) {
         waiting_ = std::move(change->text);
-        tell(watchedScene_ + " changed on disk while it has edits not saved: reload it, or keep "
-                             "the edits",
+        tell(watchedScene_ +
+                 " changed on disk while it has edits not saved: reload it, or keep "
+                 "the edits",
              true);
       } else if (watchedScene_ == engineScene()) {
         reload(change->text);
@@ -296,7 +295,8 @@ bool PlayMode::setObject(platform::GameObject& o, ObjectKey key, const std::stri
 
 bool PlayMode::call(platform::Component& c, const platform::OpInfo& op,
                     const std::vector<std::string>& words) {
-  const std::string label = c.gameObject().path() + " " + std::string(c.className()) + "." + op.name;
+  const std::string label =
+      c.gameObject().path() + " " + std::string(c.className()) + "." + op.name;
   platform::ValueList args;
   std::string why;
   if (!platform::script::readArguments(op, words, engine_, args, &why) ||
@@ -369,8 +369,8 @@ void PlayMode::record(const EditRecord& r, bool undone) {
       if (o && r.key == ObjectKey::Active)
         return recorder_->step(frames, (v.as<bool>() ? "activate " : "deactivate ") + path);
       if (o && r.key == ObjectKey::Position)
-        return recorder_->step(frames,
-                               "teleport " + path + " " + platform::script::vectorText(o->position()));
+        return recorder_->step(
+            frames, "teleport " + path + " " + platform::script::vectorText(o->position()));
       return recorder_->inexact(frames, r.label);
     case EditRecord::Kind::Enabled:
       return recorder_->inexact(frames, r.label);
@@ -492,8 +492,8 @@ std::filesystem::path PlayMode::recordButtonFile() const {
 
 std::string PlayMode::writeRecording(const std::filesystem::path& file) {
   const std::uint64_t frames = engine_.time().frameCount;
-  std::string header = "# Recorded in the play mode of missions-window: " +
-                       std::to_string(frames) + " frames.\n# Replay: missions run --content " +
+  std::string header = "# Recorded in the play mode of missions-window: " + std::to_string(frames) +
+                       " frames.\n# Replay: missions run --content " +
                        scriptWord(options_.content) + " --scene " + scriptWord(firstScene_) +
                        " --script " + scriptWord(file.string()) + "\n";
   if (storeKeysAtStart_ > 0)

@@ -65,8 +65,9 @@ std::vector<std::string> words(const std::string& text) {
 
 ImU32 axisColour(int axis, bool hot) {
   if (hot) return IM_COL32(255, 230, 60, 255);
-  return axis == 0 ? IM_COL32(235, 70, 60, 255)
-                   : axis == 1 ? IM_COL32(90, 220, 90, 255) : IM_COL32(80, 140, 255, 255);
+  return axis == 0   ? IM_COL32(235, 70, 60, 255)
+         : axis == 1 ? IM_COL32(90, 220, 90, 255)
+                     : IM_COL32(80, 140, 255, 255);
 }
 
 }  // namespace
@@ -302,7 +303,8 @@ bool PlayModePanels::typed(const char* label, const std::string& live, std::stri
 
 void PlayModePanels::objectKeys(platform::GameObject& o) {
   std::string text;
-  if (typed("name", o.name(), text)) mode_.setObject(o, ObjectKey::Name, platform::level::jsonString(text));
+  if (typed("name", o.name(), text))
+    mode_.setObject(o, ObjectKey::Name, platform::level::jsonString(text));
   bool active = o.activeSelf();
   if (ImGui::Checkbox("active", &active))
     mode_.setObject(o, ObjectKey::Active, active ? "true" : "false");
@@ -384,7 +386,8 @@ void PlayModePanels::component(platform::Component& c, int place) {
             mode_.setField(c, f, platform::level::jsonString(text));
           break;
         case platform::TypeKind::Object: {
-          const platform::GameObject* target = v.is<platform::ObjectRef>() ? v.as<platform::ObjectRef>().get() : nullptr;
+          const platform::GameObject* target =
+              v.is<platform::ObjectRef>() ? v.as<platform::ObjectRef>().get() : nullptr;
           if (typed(name, target ? target->path() : "", text))
             mode_.setField(c, f, text.empty() ? "null" : platform::level::jsonString(text));
           break;

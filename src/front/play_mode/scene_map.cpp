@@ -13,7 +13,8 @@ std::optional<SceneMap> SceneMap::make(const platform::level::LevelText& text,
   SceneMap map;
   std::size_t next = 0;
   const auto mismatch = [&](const std::string& why) {
-    if (error) *error = text.file() + ": the scene on screen is not the one this text makes (" + why + ")";
+    if (error)
+      *error = text.file() + ": the scene on screen is not the one this text makes (" + why + ")";
     return std::nullopt;
   };
   // The loader's order: each object, then its children, before the next sibling.

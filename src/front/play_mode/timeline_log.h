@@ -32,7 +32,7 @@ class TimelineLog {
   bool passes(const std::string& text) const;
 
   std::deque<app::Timeline::Line> lines_;
-  std::uint64_t first_ = 0;           // the number of the oldest line kept
+  std::uint64_t first_ = 0;          // the number of the oldest line kept
   std::deque<std::uint64_t> shown_;  // numbers of the lines shown
   std::size_t keep_;
   std::string filter_;

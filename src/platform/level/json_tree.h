@@ -130,7 +130,7 @@ class JsonTree {
     std::uint32_t begin = 0, end = 0, key = 0;
   };
   std::vector<Node> nodes_;
-  std::string strings_;     // every key and string, back to back
+  std::string strings_;      // every key and string, back to back
   std::vector<Span> spans_;  // one per node, when asked for
 };
 

@@ -39,8 +39,8 @@ void drawOutline(const Collider& c, DebugDraw& draw) {
   if (d.kind == physics::ShapeKind::Box) {
     const auto corner = [&](int i) {
       const Vec3 h = d.halfExtents;
-      return o.transformPoint(
-          d.center + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+      return o.transformPoint(d.center +
+                              Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
     };
     for (int i = 0; i < 8; ++i)
       for (int bit = 1; bit < 8; bit <<= 1)

@@ -7,16 +7,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "play_level.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
+#include "play_level.h"
 
 namespace front {
 namespace {
 
-using play_level::PlayLevel;
 using platform::Vec3;
+using play_level::PlayLevel;
 
 const char* kLevel = R"({
   "objects": [
@@ -53,8 +53,8 @@ struct EditFixture : ::testing::Test {
       std::string why;
       auto map = SceneMap::make(*text, b.objects, &why);
       ASSERT_TRUE(map) << why;
-      edits = std::make_unique<LevelEdits>(*level.engine, *level.scenes(), b.name,
-                                           std::move(*text), std::move(*map), b.text);
+      edits = std::make_unique<LevelEdits>(*level.engine, *level.scenes(), b.name, std::move(*text),
+                                           std::move(*map), b.text);
     });
     std::string why;
     ASSERT_TRUE(level.engine->loadSceneNow("main", &why)) << why;
@@ -166,8 +166,9 @@ TEST_F(EditFixture, AnObjectsOwnKeysPassTheLoadersChecks) {
   const std::string before = edits->text().text();
   EXPECT_NE(edits->setObject(door, ObjectKey::Layer, "40").find("expected a layer number 0 to 31"),
             std::string::npos);
-  EXPECT_NE(edits->setObject(door, ObjectKey::Tag, "\"Boss\"").find("not one of the project's tags"),
-            std::string::npos);
+  EXPECT_NE(
+      edits->setObject(door, ObjectKey::Tag, "\"Boss\"").find("not one of the project's tags"),
+      std::string::npos);
   EXPECT_NE(edits->setObject(door, ObjectKey::Name, "\"Sign\"").find("/Sign"), std::string::npos);
   EXPECT_NE(edits->setObject(door, ObjectKey::Name, "\"a/b\"").find("may not hold '/'"),
             std::string::npos);
@@ -222,8 +223,8 @@ TEST_F(EditFixture, ASaveThatCannotBeWrittenLeavesTheFileAsItWas) {
   auto& box = component<platform::BoxCollider>("/Door");
   ASSERT_EQ(setField(box, "size", "[9, 9, 9]"), "");
   const auto folder = level.root() / "scenes";
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const std::string why = edits->save();
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   EXPECT_NE(why.find("could not"), std::string::npos) << why;

@@ -13,10 +13,10 @@
 #include <sstream>
 
 #include "app/run_command.h"
-#include "platform/script/value_text.h"
-#include "play_level.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/script/value_text.h"
+#include "play_level.h"
 
 namespace front {
 namespace {

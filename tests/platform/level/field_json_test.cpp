@@ -105,8 +105,8 @@ TEST(FieldJson, WhatIsWrittenReadsBackAsTheSameValue) {
 
 TEST(FieldJson, FloatsTakeTheFewestDigitsThatReadBackExactly) {
   const std::pair<float, const char*> cases[] = {
-      {0.1f, "0.1"}, {-3.0f, "-3"}, {1e-5f, "1e-05"}, {3e38f, "3e+38"}, {0.061562f, "0.061562"},
-      {1.0f / 3.0f, "0.33333334"}};
+      {0.1f, "0.1"},    {-3.0f, "-3"},           {1e-5f, "1e-05"},
+      {3e38f, "3e+38"}, {0.061562f, "0.061562"}, {1.0f / 3.0f, "0.33333334"}};
   for (const auto& [v, text] : cases) EXPECT_EQ(level::floatJson(v), text);
 }
 

@@ -55,8 +55,8 @@ TEST(LevelText, PointersNameMembersAndElements) {
   const LevelText t = read(R"({"a/b": {"~x": [10, 20]}, "list": [{"k": 1}]})");
   EXPECT_EQ(t.at("/a~1b/~0x/1").integer(), 20);
   EXPECT_EQ(t.at("/list/0/k").integer(), 1);
-  for (const char* missing : {"/list/1", "/list/-1", "/list/x", "/list/01x", "/nope", "/a~1b/~0x/0/z",
-                              "list"})
+  for (const char* missing :
+       {"/list/1", "/list/-1", "/list/x", "/list/01x", "/nope", "/a~1b/~0x/0/z", "list"})
     EXPECT_FALSE(t.at(missing).exists()) << missing;
 }
 
@@ -89,8 +89,8 @@ TEST(LevelText, AMemberIsAddedWhereItsOrderPutsItInTheObjectsOwnStyle) {
   const Case cases[] = {
       {"an existing key keeps its place", R"({"name": "A", "layer": 3})", "", "layer", "4",
        R"({"name": "A", "layer": 4})"},
-      {"one line, between its neighbours", R"({"name": "A", "active": false, "children": []})",
-       "", "position", "[1, 2, 3]",
+      {"one line, between its neighbours", R"({"name": "A", "active": false, "children": []})", "",
+       "position", "[1, 2, 3]",
        R"({"name": "A", "active": false, "position": [1, 2, 3], "children": []})"},
       {"one line, after the last", R"({"name": "A", "tag": "Player"})", "", "scale", "[2, 2, 2]",
        R"({"name": "A", "tag": "Player", "scale": [2, 2, 2]})"},
@@ -111,8 +111,8 @@ TEST(LevelText, AMemberIsAddedWhereItsOrderPutsItInTheObjectsOwnStyle) {
        R"({"name":"A", "tag":"T"})"},
       {"a key with an escaped quote", R"({"na\"me": 1})", "", "zzz", "2",
        R"({"na\"me": 1, "zzz": 2})"},
-      {"a key unknown to the order goes last", R"({"components": [], "children": []})", "",
-       "extra", "1", R"({"components": [], "children": [], "extra": 1})"},
+      {"a key unknown to the order goes last", R"({"components": [], "children": []})", "", "extra",
+       "1", R"({"components": [], "children": [], "extra": 1})"},
       {"a new key goes before one unknown to the order", R"({"name": "A", "extra": 1})", "",
        "layer", "5", R"({"name": "A", "layer": 5, "extra": 1})"},
       {"a key that needs escaping", R"({"name": "A"})", "", "a\"b", "1",

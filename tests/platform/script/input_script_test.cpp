@@ -222,9 +222,9 @@ TEST(ScriptPlayer, PointerStepsPressMoveAndReleaseInTheirOwnFrames) {
                    "at frame 4 pointer up 12 22\n",
                    6),
             ScriptPlayer::Outcome::Continue);
-  EXPECT_EQ(seen, (std::vector<std::string>{"2 down 10.500000 20.000000",
-                                            "3 move 11.000000 21.250000",
-                                            "5 up 12.000000 22.000000"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"2 down 10.500000 20.000000", "3 move 11.000000 21.250000",
+                                      "5 up 12.000000 22.000000"}));
 }
 
 TEST(ScriptPlayer, AFailedExpectationNamesTheLineWhatWasExpectedAndWhatWasFound) {

@@ -35,10 +35,10 @@ std::string vectorJson(const Vec3& v) {
 
 }  // namespace
 
-PlayMode::PlayMode(platform::Engine& engine, std::shared_ptr<platform::level::ContentScenes> scenes,
+PlayMode::PlayMode(platform::Engine& engine, platform::level::ContentScenes& scenes,
                    PlayerInput& input, PlayModeOptions options)
     : engine_(engine),
-      scenes_(std::move(scenes)),
+      scenes_(scenes),
       input_(input),
       options_(std::move(options)),
       selectionDrawing_(engine),
@@ -52,7 +52,7 @@ PlayMode::PlayMode(platform::Engine& engine, std::shared_ptr<platform::level::Co
     if (timelineFile_) *timelineFile_ << app::Timeline::format(l) << '\n';
     timelineLog_.add(l);
   });
-  scenes_->setBuildObserver([this](const platform::level::ContentScenes::Built& b) {
+  scenes_.setBuildObserver([this](const platform::level::ContentScenes::Built& b) {
     built(b.name, b.file, b.text, b.objects);
   });
   input_.setFilter(this);
@@ -68,7 +68,7 @@ PlayMode::PlayMode(platform::Engine& engine, std::shared_ptr<platform::level::Co
 PlayMode::~PlayMode() {
   input_.setFilter(nullptr);
   input_.setOverlayListener({});
-  scenes_->setBuildObserver({});
+  scenes_.setBuildObserver({});
   timeline_.reset();
 }
 
@@ -107,7 +107,7 @@ void PlayMode::built(const std::string& scene, const std::string& file, const st
     documents_.erase(scene);
     tell(levelText ? why : error.toString(), true);
   } else {
-    auto edits = std::make_unique<LevelEdits>(engine_, *scenes_, scene, std::move(*levelText),
+    auto edits = std::make_unique<LevelEdits>(engine_, scenes_, scene, std::move(*levelText),
                                               std::move(*map), std::move(onDisk));
     edits->setObserver([this](const EditRecord& r, bool undone) { record(r, undone); });
     documents_[scene] = std::move(edits);
@@ -118,7 +118,7 @@ void PlayMode::built(const std::string& scene, const std::string& file, const st
     diskError_.clear();
     watch_ = std::make_unique<FileWatch>(
         file, [this](const std::filesystem::path& f, std::string& out, std::string* err) {
-          return scenes_->folder().read(f, out, err);
+          return scenes_.folder().read(f, out, err);
         });
     watch_->know(documents_.count(scene) ? documents_[scene]->savedText() : text);
   }
@@ -142,7 +142,7 @@ bool PlayMode::load(const std::string& scene) {
 void PlayMode::reload(const std::string& text) {
   const std::string scene = watchedScene_;
   platform::level::LevelError error;
-  if (!scenes_->parse(text, watch_->file().string(), &error)) {
+  if (!scenes_.parse(text, watch_->file().string(), &error)) {
     diskError_ = error.toString();
     tell("the level on disk does not load; the scene on screen stays: " + diskError_, true);
     return;
@@ -162,7 +162,7 @@ void PlayMode::reload(const std::string& text) {
   const float yaw = std::atan2(forward.x, forward.z) * platform::kRadToDeg;
   const float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, forward.y))) * platform::kRadToDeg;
 
-  scenes_->clearText(scene);
+  scenes_.clearText(scene);
   if (const auto it = documents_.find(scene); it != documents_.end())
     it->second->setSavedText(text);
   if (!load(scene)) return;
@@ -334,7 +334,7 @@ void PlayMode::save() {
   if (watch_ && watchedScene_ == e->scene()) watch_->know(e->text().text());
   waiting_.reset();
   const auto findings =
-      platform::level::checkScene(scenes_->folder(), engine_.registry(), e->scene());
+      platform::level::checkScene(scenes_.folder(), engine_.registry(), e->scene());
   if (findings.empty()) return tell("saved " + e->text().file() + "; the checker finds nothing");
   std::string said = "saved " + e->text().file() + "; the checker finds:";
   for (const auto& f : findings) said += "\n  " + f.toString();
@@ -343,9 +343,9 @@ void PlayMode::save() {
 
 void PlayMode::keepText(LevelEdits& e) {
   if (e.unsaved())
-    scenes_->setText(e.scene(), e.text().text());
+    scenes_.setText(e.scene(), e.text().text());
   else
-    scenes_->clearText(e.scene());
+    scenes_.clearText(e.scene());
 }
 
 void PlayMode::record(const EditRecord& r, bool undone) {

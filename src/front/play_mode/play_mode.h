@@ -72,8 +72,8 @@ class PlayMode final : public InputFilter {
   // Puts its filter in front of `input`, its recorder round the engine's input source, the
   // timeline on the engine and its eye on every build of `scenes`. Make it before the first
   // scene loads, so that the timeline and the recording start with the run.
-  PlayMode(platform::Engine& engine, std::shared_ptr<platform::level::ContentScenes> scenes,
-           PlayerInput& input, PlayModeOptions options);
+  PlayMode(platform::Engine& engine, platform::level::ContentScenes& scenes, PlayerInput& input,
+           PlayModeOptions options);
   ~PlayMode() override;
   PlayMode(const PlayMode&) = delete;
   PlayMode& operator=(const PlayMode&) = delete;
@@ -99,7 +99,7 @@ class PlayMode final : public InputFilter {
   bool panelsShown() const { return panels_; }
   void showPanels(bool shown);
   platform::Engine& engine() { return engine_; }
-  const platform::level::ContentScenes& scenes() const { return *scenes_; }
+  const platform::level::ContentScenes& scenes() const { return scenes_; }
 
   platform::ObjectRef selected() const { return selected_; }
   void select(platform::ObjectRef object);
@@ -168,7 +168,7 @@ class PlayMode final : public InputFilter {
   void keepText(LevelEdits& e);
 
   platform::Engine& engine_;
-  std::shared_ptr<platform::level::ContentScenes> scenes_;
+  platform::level::ContentScenes& scenes_;  // the engine's scene source
   PlayerInput& input_;
   PlayModeOptions options_;
   std::shared_ptr<InputRecorder> recorder_;

@@ -163,6 +163,7 @@ const std::map<std::string, Syntax>& commands() {
        {StepKind::Trace,
         "trace /PATH position|rotation|local-position|local-rotation|Class.field"}},
       {"untrace", {StepKind::Untrace, "untrace [/PATH WHAT]"}},
+      {"screenshot", {StepKind::Screenshot, "screenshot FILE"}},
   };
   return table;
 }
@@ -231,6 +232,7 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::ExpectNoLog:
     case StepKind::ExpectScene:
     case StepKind::Load:
+    case StepKind::Screenshot:
       arity(a, 1, syn.usage);
       s.words = {a[0]};
       break;

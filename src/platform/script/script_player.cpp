@@ -320,6 +320,9 @@ bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
     }
     case StepKind::Stop:
       return true;
+    case StepKind::Screenshot:
+      // A headless run has no picture: the same script plays there and in a window.
+      return !hooks_.screenshot || hooks_.screenshot(w[0], found);
     case StepKind::AcceptConsent:
       if (!hooks_.acceptConsent) return *found = "this run has no consent dialog", false;
       return hooks_.acceptConsent(found);

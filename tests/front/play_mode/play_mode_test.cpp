@@ -50,7 +50,7 @@ struct PlayModeFixture : ::testing::Test {
     o.content = level.root().string();
     o.look = level.setup.screenHooks().look;
     o.say = [this](const std::string& l) { said.push_back(l); };
-    mode = std::make_unique<PlayMode>(*level.engine, level.scenes(), input, std::move(o));
+    mode = std::make_unique<PlayMode>(*level.engine, *level.scenes(), input, std::move(o));
     std::string why;
     ASSERT_TRUE(level.engine->loadSceneNow("main", &why)) << why;
     frames(1);
@@ -261,7 +261,7 @@ TEST(PlayModeRecording, TheRecordedInputReplaysToTheSameTimeline) {
   PlayModeOptions o;
   o.content = content;
   o.look = setup.screenHooks().look;
-  PlayMode mode(engine, scenes, input, o);
+  PlayMode mode(engine, *scenes, input, o);
   std::string why;
   ASSERT_TRUE(engine.loadSceneNow("kit", &why)) << why;
 

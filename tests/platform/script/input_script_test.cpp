@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"},
         BadLine{"LookWithoutPitch", "look 90\n", 1, "expected: look YAW PITCH"},
         BadLine{"LookNotANumber", "look left 0\n", 1, "a yaw in degrees"},
+        BadLine{"ScreenshotWithoutFile", "screenshot\n", 1, "expected: screenshot FILE"},
+        BadLine{"ScreenshotOfTwoFiles", "screenshot a.png b.png\n", 1, "expected: screenshot FILE"},
         // A release due 6.7e82 s on: a frame number no integer can hold.
         BadLine{"HoldBeyondTheLatestTime", "hold Use 6.7e82\n", 1, "beyond 1e9"},
         BadLine{"HoldEndingPastTheLatestTime", "at 999999999.5 hold Use 1\n", 1, "beyond 1e9"},
@@ -272,6 +274,35 @@ TEST(ScriptPlayer, LookHandsTheViewToTheRunAndItsRefusalFailsTheStep) {
   EXPECT_EQ(views, (std::vector<std::pair<float, float>>{{90, -12.5f}}));
   EXPECT_EQ(r.player->beforeFrame(2, say), ScriptPlayer::Outcome::Failed);
   EXPECT_EQ(r.player->failure(), "t.txt:2: at frame 2 look 400 0: found no view that far round");
+}
+
+TEST(ScriptPlayer, ScreenshotsGoToTheScreenInTheirFrameAndAreNothingWithoutOne) {
+  const std::string script =
+      "at frame 2 screenshot \"first shot.png\"\n"
+      "at frame 3 screenshot refused.png\n";
+  ScriptRun r;
+  std::vector<std::pair<std::int64_t, std::string>> shots;
+  std::int64_t frame = 0;
+  ScreenHooks hooks;
+  hooks.screenshot = [&](const std::string& file, std::string* error) {
+    if (file == "refused.png") return *error = "could not write refused.png", false;
+    shots.emplace_back(frame, file);
+    return true;
+  };
+  r.player.emplace(r.engine, parse(script), 60.0, hooks);
+  const auto say = [](const std::string&) {};
+  for (frame = 0; frame <= 2; ++frame)
+    EXPECT_EQ(r.player->beforeFrame(frame, say), ScriptPlayer::Outcome::Continue);
+  // Before frame 3, after 2 have run: the picture of the second frame.
+  EXPECT_EQ(shots, (std::vector<std::pair<std::int64_t, std::string>>{{2, "first shot.png"}}));
+  EXPECT_EQ(r.player->beforeFrame(3, say), ScriptPlayer::Outcome::Failed);
+  EXPECT_EQ(r.player->failure(),
+            "t.txt:2: at frame 3 screenshot refused.png: found could not write refused.png");
+
+  // A headless run has no screen: the same script plays through.
+  ScriptRun headless;
+  EXPECT_EQ(headless.play(script, 5), ScriptPlayer::Outcome::Continue);
+  EXPECT_EQ(headless.timeline.back(), "script at frame 3 screenshot refused.png");
 }
 
 TEST(ScriptPlayer, PassingExpectationsAndStop) {

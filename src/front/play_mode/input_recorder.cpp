@@ -61,10 +61,13 @@ void InputRecorder::inexact(std::uint64_t framesRun, const std::string& what) {
   if (!inexactFrom_) inexactFrom_ = framesRun;
 }
 
-std::string InputRecorder::script(std::uint64_t framesRun, const std::string& header) const {
+std::string InputRecorder::script(std::uint64_t framesRun, const std::string& header,
+                                  const std::vector<std::string>& ending) const {
   std::string out = header;
   for (const std::string& l : lines_) out += l + '\n';
-  return out + "at frame " + std::to_string(framesRun) + " stop\n";
+  const std::string at = "at frame " + std::to_string(framesRun) + " ";
+  for (const std::string& command : ending) out += at + command + '\n';
+  return out + at + "stop\n";
 }
 
 }  // namespace front

@@ -32,9 +32,11 @@ class InputRecorder : public platform::InputSource {
 
   // Nullopt while the recording replays exactly; else the frame from which it does not.
   std::optional<std::uint64_t> inexactFrom() const { return inexactFrom_; }
-  // The script of the first `framesRun` frames: `header` (comment lines), the steps, and a
-  // stop after the last frame, so that the replay runs exactly as many.
-  std::string script(std::uint64_t framesRun, const std::string& header) const;
+  // The script of the first `framesRun` frames: `header` (comment lines), the steps, the
+  // commands of `ending` after the last frame (checks of where the run ended), and a stop
+  // there, so that the replay runs exactly as many.
+  std::string script(std::uint64_t framesRun, const std::string& header,
+                     const std::vector<std::string>& ending = {}) const;
 
  private:
   std::shared_ptr<platform::InputSource> inner_;

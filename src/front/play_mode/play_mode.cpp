@@ -49,7 +49,8 @@ PlayMode::PlayMode(platform::Engine& engine, platform::level::ContentScenes& sce
   if (!options_.timelineFile.empty())
     timelineFile_ = std::make_unique<std::ofstream>(options_.timelineFile);
   timeline_ = std::make_unique<app::Timeline>(engine_, [this](const app::Timeline::Line& l) {
-    if (timelineFile_) *timelineFile_ << app::Timeline::format(l) << '\n';
+    // Flushed line by line: another program may follow the file while the window runs.
+    if (timelineFile_) *timelineFile_ << app::Timeline::format(l) << std::endl;
     timelineLog_.add(l);
   });
   scenes_.setBuildObserver([this](const platform::level::ContentScenes::Built& b) {
@@ -503,8 +504,14 @@ std::string PlayMode::writeRecording(const std::filesystem::path& file) {
   if (const auto from = recorder_->inexactFrom())
     header += "# Not exact from frame " + std::to_string(*from) +
               " on: something happened that no script step replays (see below).\n";
+  // The replay checks that it ends where the session did: the player's place says it all.
+  std::vector<std::string> ending;
+  if (const platform::GameObject* player = findPlayer(engine_))
+    ending.push_back("expect position " + scriptWord(player->path()) + " " +
+                     platform::script::vectorText(player->position()));
   std::string why;
-  if (!platform::level::saveTextFile(file, recorder_->script(frames, header), &why)) return why;
+  if (!platform::level::saveTextFile(file, recorder_->script(frames, header, ending), &why))
+    return why;
   tell("wrote the input of " + std::to_string(frames) + " frames to " + file.string());
   return "";
 }

@@ -312,10 +312,14 @@ TEST(PlayModeRecording, TheRecordedInputReplaysToTheSameTimeline) {
   const auto script = std::filesystem::temp_directory_path() /
                       ("missions-recorded-" + std::to_string(::getpid()) + ".txt");
   ASSERT_EQ(mode.writeRecording(script), "");
-  // The replay must also leave the player exactly where the play mode left him.
-  const Vec3 at = engine.findWithTag("Player")->position();
-  std::ofstream(script, std::ios::app)
-      << "at end expect position /Player " << platform::script::vectorText(at) << " 0.00001\n";
+  // The script ends by checking that the player stands where the play mode left him.
+  std::ifstream in(script);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("expect position /Player " +
+                      platform::script::vectorText(engine.findWithTag("Player")->position()) +
+                      "\nat frame " + std::to_string(engine.time().frameCount) + " stop\n"),
+            std::string::npos)
+      << text;
   std::ostringstream shown;
   for (std::size_t i = 0; i < mode.timeline().shownCount(); ++i)
     shown << app::Timeline::format(mode.timeline().shown(i)) << '\n';

@@ -229,6 +229,40 @@ TEST(ScriptPlayer, PointerStepsPressMoveAndReleaseInTheirOwnFrames) {
                                       "5 up 12.000000 22.000000"}));
 }
 
+namespace {
+// Two scenes of one object each, named after the scene.
+class TwoScenes : public SceneSource {
+ public:
+  const std::vector<std::string>& buildList() const override { return list_; }
+  bool build(Engine& engine, const std::string& name, std::string*) override {
+    engine.createObject("In " + name);
+    return true;
+  }
+
+ private:
+  std::vector<std::string> list_{"first", "second"};
+};
+}  // namespace
+
+// A restart or a scene switch of the window's play mode, replayed: the scene loads at once,
+// before the next frame, as the play mode loaded it.
+TEST(ScriptPlayer, LoadStepsLoadAtOnceAndAnUnknownSceneFailsTheStep) {
+  ScriptRun r;
+  r.engine.setSceneSource(std::make_shared<TwoScenes>());
+  ASSERT_TRUE(r.engine.loadSceneNow("first"));
+  EXPECT_EQ(r.play("at frame 3 load second\n"
+                   "expect scene second\n"
+                   "expect active \"/In second\"\n"
+                   "expect missing \"/In first\"\n",
+                   5),
+            ScriptPlayer::Outcome::Continue);
+  ScriptRun bad;
+  bad.engine.setSceneSource(std::make_shared<TwoScenes>());
+  EXPECT_EQ(bad.play("at frame 1 load third\n", 3), ScriptPlayer::Outcome::Failed);
+  EXPECT_NE(bad.player->failure().find("scene 'third' is not in the build list"), std::string::npos)
+      << bad.player->failure();
+}
+
 TEST(ScriptPlayer, AFailedExpectationNamesTheLineWhatWasExpectedAndWhatWasFound) {
   struct Case {
     std::string script;

@@ -7,7 +7,6 @@
 #include "platform/level/content_scenes.h"
 #include "platform/level/json_to_value.h"
 #include "platform/level/level_save.h"
-#include "platform/physics/collider.h"
 
 namespace front {
 
@@ -115,8 +114,6 @@ std::string LevelEdits::applyLive(const EditRecord& r, const platform::Value& v)
       if (!c) return "the component is gone";
       if (std::string wrong = c->classInfo()->assign(*c, *r.field, v); !wrong.empty())
         return c->classInfo()->name + ": " + wrong;
-      // A collider's shape fields reach the physics world only when it takes the shape again.
-      if (auto* collider = dynamic_cast<platform::Collider*>(c)) collider->refreshShape();
       return "";
     }
     case EditRecord::Kind::Enabled: {

@@ -110,7 +110,10 @@ std::string ClassInfo::assign(Component& c, const FieldInfo& f, const Value& v) 
   const Value before = f.get(static_cast<const Component*>(&c));
   f.set(&c, v);
   std::string wrong = validate ? validate(c) : std::string();
-  if (!wrong.empty()) f.set(&c, before);
+  if (!wrong.empty())
+    f.set(&c, before);
+  else if (fieldsChanged)
+    fieldsChanged(c);
   return wrong;
 }
 

@@ -107,6 +107,7 @@ physics::ShapeDesc BoxCollider::shapeDesc() const {
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& b) {
   b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
       .field("center", &Collider::center)
       .field("size", &BoxCollider::size)
       .field("isTrigger", &Collider::isTrigger);
@@ -120,6 +121,7 @@ physics::ShapeDesc SphereCollider::shapeDesc() const {
 
 void SphereCollider::describe(ClassBuilder<SphereCollider>& b) {
   b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
       .field("center", &Collider::center)
       .field("radius", &SphereCollider::radius)
       .field("isTrigger", &Collider::isTrigger);
@@ -135,6 +137,7 @@ physics::ShapeDesc CapsuleCollider::shapeDesc() const {
 
 void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& b) {
   b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
       .field("center", &Collider::center)
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)
@@ -161,7 +164,8 @@ physics::ShapeDesc MeshCollider::shapeDesc() const {
 }
 
 void MeshCollider::describe(ClassBuilder<MeshCollider>& b) {
-  b.field("mesh", &MeshCollider::mesh)
+  b.fieldsChanged([](Collider& c) { c.refreshShape(); })
+      .field("mesh", &MeshCollider::mesh)
       .field("vertices", &MeshCollider::vertices)
       .field("indices", &MeshCollider::indices)
       .field("isTrigger", &Collider::isTrigger);
@@ -177,6 +181,7 @@ physics::ShapeDesc CharacterController::shapeDesc() const {
 
 void CharacterController::describe(ClassBuilder<CharacterController>& b) {
   b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
       .field("center", &Collider::center)
       .field("radius", &CharacterController::radius)
       .field("height", &CharacterController::height);

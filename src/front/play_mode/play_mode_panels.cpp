@@ -322,7 +322,8 @@ void PlayModePanels::objectKeys(platform::GameObject& o) {
   if (ImGui::InputInt("layer", &layer, 1, 1, ImGuiInputTextFlags_EnterReturnsTrue))
     mode_.setObject(o, ObjectKey::Layer, std::to_string(layer));
   const auto vector = [&](const char* label, ObjectKey key, Vec3 v) {
-    float f[3] = {v.x, v.y, v.z};
+    // -0 (a turn's rounding) shows as 0.
+    float f[3] = {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
     if (ImGui::InputFloat3(label, f, "%.4g", ImGuiInputTextFlags_EnterReturnsTrue))
       mode_.setObject(o, key, vectorJson({f[0], f[1], f[2]}));
   };

@@ -43,12 +43,14 @@ const Camera& FramePresenter::chooseView(platform::Engine& engine, float seconds
 }
 
 void FramePresenter::drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight,
-                               double seconds) {
+                               double seconds,
+                               const std::vector<platform::DebugShape>* extraShapes) {
   platform::GuiSystem& gui = platform::guiSystem(engine);
   poser_.setReporter([&engine](const std::string& line) { engine.log().write(line); });
   DrawOptions options{camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds)};
   options.models = &poser_;
   drawList_ = buildDrawList(engine, options);
+  if (extraShapes) addDebugShapes(drawList_, *extraShapes);
   // Scenery wears the project's wall and floor pictures ("render.wallTexture" and
   // "render.floorTexture" in its settings), the sample's own when it names none.
   platform::SceneSource* source = engine.sceneSource();
@@ -75,7 +77,7 @@ void FramePresenter::drawScreen(platform::Engine& engine, const PlayerInput& inp
                     input.mouseY(), input.leftHeld());
   const OverlayFrame overlay{
       ImGui::GetForegroundDrawList(), &fonts_, w, h, input.mouseX(), input.mouseY(), seconds};
-  if (input.playing()) drawTouchControls(overlay, input);
+  if (input.playing() && !extras.playModePanels) drawTouchControls(overlay, input);
   auto* ads = platform::findAds(engine);
   auto* consent = platform::findConsentDialog(engine);
   if (auto ad = ads ? ads->onScreen() : std::nullopt) {
@@ -94,7 +96,8 @@ void FramePresenter::drawScreen(platform::Engine& engine, const PlayerInput& inp
   if (input.playing())
     status << (extras.captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
   status << "F1 help";
-  drawStatus(overlay, status.str());
+  if (extras.playMode) status << "  ·  F2 play mode";
+  if (!extras.playModePanels) drawStatus(overlay, status.str());
 }
 
 }  // namespace front

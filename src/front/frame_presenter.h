@@ -13,12 +13,14 @@
 #include "front/frame_timing.h"
 #include "front/gui_renderer.h"
 #include "front/imgui_text.h"
+#include "front/model_poser.h"
 #include "front/overlays.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
 
 namespace platform {
 class Engine;
+struct DebugShape;
 }  // namespace platform
 
 namespace front {
@@ -30,7 +32,9 @@ struct ScreenExtras {
   bool help = false;
   const FrameStats* stats = nullptr;  // the frame costs, when shown
   bool swapWaits = false;
-  bool captured = false;  // the mouse is captured for play
+  bool captured = false;        // the mouse is captured for play
+  bool playModePanels = false;  // the play mode's panels are up: no touch controls, no status
+  bool playMode = false;        // the play mode runs: the status line names its key
 };
 
 class FramePresenter {
@@ -41,8 +45,10 @@ class FramePresenter {
 
   // The view for the frame just run; `seconds` of the shell's time fly the free camera.
   const Camera& chooseView(platform::Engine& engine, float seconds);
-  // Draws the scene from the chosen view into the current framebuffer of that size.
-  void drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight, double seconds);
+  // Draws the scene from the chosen view into the current framebuffer of that size, with
+  // `extraShapes` (the play mode's selection) over it.
+  void drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight, double seconds,
+                 const std::vector<platform::DebugShape>* extraShapes = nullptr);
   // Draws the screen into the ImGui frame under way, on a window of that size.
   void drawScreen(platform::Engine& engine, const PlayerInput& input, float width, float height,
                   double seconds, const ScreenExtras& extras);
@@ -54,6 +60,7 @@ class FramePresenter {
   const Fonts& fonts_;
   SceneRenderer sceneRenderer_;
   GuiRenderer guiRenderer_;
+  ModelPoser poser_;
   bool thirdPerson_ = false;
   // A scene nobody plays by input is looked at from a camera the person moves freely.
   std::optional<Camera> freeCamera_;

@@ -1,26 +1,17 @@
 #pragma once
-// OpenGL for the presentation, from one code path: 3.3 core in the desktop window (the system
-// library exports every entry point, Mesa through the vendor-neutral dispatch, so the
-// prototypes are used directly) and OpenGL ES 3.0 in the browser (WebGL2). The drawing uses
-// only what both have; the shaders are written once in the GLSL both take, and GlProgram puts
-// the one version line each needs in front of them (kGlslHeader).
+// The OpenGL the presentation draws with: OpenGL ES 3.0 (WebGL2 in a browser) or desktop
+// OpenGL 3.3 core, from one code path. Only calls and enums both have are used: the ES 3.0
+// list is the rule (no polygon modes, no quads, no border clamping, no buffer mapping), and
+// shaders are written in the GLSL both `#version 330 core` and `#version 300 es` accept,
+// with the version line and precisions put in front by GlProgram alone.
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(MISSIONS_GLES)
 #include <GLES3/gl3.h>
+#define MISSIONS_GL_ES 1
 #else
+// The system library exports every entry point (Mesa through the vendor-neutral dispatch), so
+// the prototypes are used directly.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#define MISSIONS_GL_ES 0
 #endif
-
-namespace front {
-
-// The version line (Dear ImGui's backend takes it alone) and what goes before every shader.
-#ifdef __EMSCRIPTEN__
-inline constexpr const char* kGlslVersion = "#version 300 es";
-inline constexpr const char* kGlslHeader = "#version 300 es\nprecision highp float;\n";
-#else
-inline constexpr const char* kGlslVersion = "#version 330 core";
-inline constexpr const char* kGlslHeader = "#version 330 core\n";
-#endif
-
-}  // namespace front

@@ -14,7 +14,8 @@ ImGuiSession::ImGuiSession() {
   io.IniFilename = nullptr;  // no imgui.ini next to the player's working folder
   // The cursor follows the game's lock, not ImGui.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  ImGui_ImplOpenGL3_Init(kGlslVersion);
+  // The version line of the GL this build draws with (gl.h); the backend adds what it needs.
+  ImGui_ImplOpenGL3_Init(MISSIONS_GL_ES ? "#version 300 es" : "#version 330 core");
 }
 
 ImGuiSession::~ImGuiSession() {

@@ -6,9 +6,13 @@
 #include <sstream>
 
 #include "front/free_camera.h"
+#include "front/hud_drawing.h"
 #include "front/player_input.h"
+#include "front/weapon_in_hand.h"
 #include "kit/input_names.h"
+#include "kit/player_hud.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 #include "platform/services/ads.h"
 #include "platform/services/consent_dialog.h"
@@ -16,8 +20,16 @@
 namespace front {
 
 FramePresenter::FramePresenter(const std::filesystem::path& textureFolder, const Fonts& fonts,
-                               bool thirdPerson)
-    : fonts_(fonts), guiRenderer_(textureFolder, fonts), thirdPerson_(thirdPerson) {}
+                               bool thirdPerson, Say say)
+    : fonts_(fonts),
+      guiRenderer_(textureFolder, fonts),
+      thirdPerson_(thirdPerson),
+      say_([this, say = std::move(say)](const std::string& line) {
+        if (say && said_.insert(line).second) say(line);
+      }) {
+  guiRenderer_.setSay(say_);
+  for (const std::string& missing : fonts.missing()) say_(missing);
+}
 
 const Camera& FramePresenter::chooseView(platform::Engine& engine, float seconds) {
   // The kit's player has moved itself on the frame's input; a scene without one is looked
@@ -43,18 +55,36 @@ const Camera& FramePresenter::chooseView(platform::Engine& engine, float seconds
 void FramePresenter::drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight,
                                double seconds) {
   platform::GuiSystem& gui = platform::guiSystem(engine);
+  effects_.listen(engine);
+  const auto now = static_cast<float>(engine.time().time);
   drawList_ = buildDrawList(
-      engine, {camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds)});
+      engine, {camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds), now});
+  const WeaponInHand held = addWeaponInHand(drawList_, engine, camera_, now, say_);
+  const platform::GameObject* player = findPlayer(engine);
+  effects_.addTo(drawList_, now, player ? player->ref() : platform::ObjectRef{},
+                 held.shown ? std::optional<Vec3>(held.muzzle) : std::nullopt);
   sceneRenderer_.draw(drawList_, camera_, drawableWidth, drawableHeight);
 }
 
 void FramePresenter::drawScreen(platform::Engine& engine, const PlayerInput& input, float w,
                                 float h, double seconds, const ScreenExtras& extras) {
   platform::GuiSystem& gui = platform::guiSystem(engine);
-  guiRenderer_.draw(*ImGui::GetBackgroundDrawList(), engine, gui, w, h, input.mouseX(),
-                    input.mouseY(), input.leftHeld());
-  const OverlayFrame overlay{
-      ImGui::GetForegroundDrawList(), &fonts_, w, h, input.mouseX(), input.mouseY(), seconds};
+  ImDrawList& back = *ImGui::GetBackgroundDrawList();
+  // A level frozen behind a pause or an end screen: the view steps back behind the panel.
+  if (engine.timeScale() <= 0 && findPlayer(engine))
+    back.AddRectFilled({0, 0}, {w, h}, toImColor({0.02f, 0.03f, 0.05f, 0.62f}));
+  if (const kit::PlayerHud* hud = kit::findPlayerHud(engine))
+    drawHud(back, fonts_, layoutHud(*hud, screen(w, h), camera_.verticalFov, measureWith(fonts_)),
+            w, h);
+  guiRenderer_.draw(back, engine, gui, w, h, input.mouseX(), input.mouseY(), input.leftHeld());
+  const OverlayFrame overlay{ImGui::GetForegroundDrawList(),
+                             &fonts_,
+                             w,
+                             h,
+                             input.mouseX(),
+                             input.mouseY(),
+                             seconds,
+                             insets_};
   if (input.playing()) drawTouchControls(overlay, input);
   auto* ads = platform::findAds(engine);
   auto* consent = platform::findConsentDialog(engine);

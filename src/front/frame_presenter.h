@@ -6,7 +6,9 @@
 // the ImGui frame: it calls drawScene, starts an ImGui frame, calls drawScreen and renders.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "front/camera_choice.h"
@@ -16,6 +18,8 @@
 #include "front/overlays.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
+#include "front/screen_layout.h"
+#include "front/world_effects.h"
 
 namespace platform {
 class Engine;
@@ -35,9 +39,14 @@ struct ScreenExtras {
 
 class FramePresenter {
  public:
+  // What the presentation finds wrong in the content (a weapon without a model, a missing
+  // picture or font): each line once.
+  using Say = std::function<void(const std::string&)>;
+
   // Throws std::runtime_error when the GL programs cannot be built. Needs the GL context and
   // ImGui's fonts (`fonts`) in place.
-  FramePresenter(const std::filesystem::path& textureFolder, const Fonts& fonts, bool thirdPerson);
+  FramePresenter(const std::filesystem::path& textureFolder, const Fonts& fonts, bool thirdPerson,
+                 Say say);
 
   // The view for the frame just run; `seconds` of the shell's time fly the free camera.
   const Camera& chooseView(platform::Engine& engine, float seconds);
@@ -47,6 +56,12 @@ class FramePresenter {
   void drawScreen(platform::Engine& engine, const PlayerInput& input, float width, float height,
                   double seconds, const ScreenExtras& extras);
 
+  // What a notch or the system's bars take from the window's edges.
+  void setInsets(const Insets& insets) { insets_ = insets; }
+  ScreenLayout screen(float width, float height) const {
+    return ScreenLayout::forWindow(width, height, insets_);
+  }
+
   const Camera& camera() const { return camera_; }
   const DrawList& drawList() const { return drawList_; }
 
@@ -55,11 +70,15 @@ class FramePresenter {
   SceneRenderer sceneRenderer_;
   GuiRenderer guiRenderer_;
   bool thirdPerson_ = false;
+  Insets insets_;
   // A scene nobody plays by input is looked at from a camera the person moves freely.
   std::optional<Camera> freeCamera_;
   std::string freeCameraScene_;
   Camera camera_;
   DrawList drawList_;
+  WorldEffects effects_;
+  std::set<std::string> said_;
+  Say say_;
 };
 
 }  // namespace front

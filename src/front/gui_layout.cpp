@@ -15,6 +15,15 @@ platform::Rect GuiScale::toWindow(const platform::Rect& r) const {
 
 Vec2 GuiScale::toGui(float windowX, float windowY) const { return {windowX / x, windowY / y}; }
 
+void fitGuiScreen(platform::GuiSystem& gui, const ScreenLayout& screen) {
+  const GuiScreen g = guiScreenFor(screen);
+  const platform::Rect& now = gui.ui().safeArea();
+  const bool same = gui.immediate().screenWidth() == g.width &&
+                    gui.immediate().screenHeight() == g.height && now.x == g.safe.x &&
+                    now.y == g.safe.y && now.width == g.safe.width && now.height == g.safe.height;
+  if (!same) gui.setScreen(g.width, g.height, g.safe);
+}
+
 Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor) {
   const int index = static_cast<int>(anchor);
   const int column = index % 3, row = index / 3;

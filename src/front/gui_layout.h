@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "front/screen_layout.h"
 #include "front/view_math.h"
 #include "platform/core/math.h"
 #include "platform/gui/gui.h"
@@ -25,6 +26,10 @@ struct GuiScale {
   platform::Rect toWindow(const platform::Rect& r) const;
   Vec2 toGui(float windowX, float windowY) const;
 };
+
+// Lays the game's GUI out on the screen guiScreenFor gives the window (a change only when the
+// window's size or safe area changed).
+void fitGuiScreen(platform::GuiSystem& gui, const ScreenLayout& screen);
 
 // Top-left corner of a text block of `size` placed in `rect` by `anchor`.
 Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor);

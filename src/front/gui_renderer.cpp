@@ -63,26 +63,23 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
   const GuiScale scale(static_cast<float>(gui.immediate().screenWidth()),
                        static_cast<float>(gui.immediate().screenHeight()), width, height);
 
-  const auto image = [&](const platform::Rect& r, const std::string& name, const Color& tint) {
+  const auto image = [&](const platform::Rect& r, const std::string& name, const Color& tint,
+                         const std::string& where) {
     const Texture& t = texture(name);
     if (t.id) {
       list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), {r.x, r.y},
                     {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, toImColor(tint));
       return;
     }
-    // No picture for it: a rectangle of the tint over a shade of its own, with its name.
+    // No picture for it: a plain panel of the tint over a shade of its own, and nothing
+    // written on it (a player would read the file's name as a word of the game).
     const std::size_t h = std::hash<std::string>{}(name);
-    const float shade = 0.35f + static_cast<float>(h % 7) * 0.05f;
+    const float shade = 0.30f + static_cast<float>(h % 5) * 0.03f;
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height},
-                       toImColor(times({shade, shade, shade * 1.1f, 1}, tint)));
-    if (r.width > 24 && r.height > 10) {
-      TextLook look{fonts_.get(false, true),
-                    std::clamp(r.height * 0.3f, 8.0f, 16.0f),
-                    {1, 1, 1, 0.7f * std::clamp(tint.a, 0.0f, 1.0f)},
-                    platform::TextAnchor::MiddleCenter,
-                    false};
-      drawText(list, r, name, look);
-    }
+                       toImColor(times({shade, shade, shade * 1.08f, 0.85f}, tint)), 4.0f);
+    if (say_)
+      say_("no picture " + (textureFolder_ / (name + ".png")).string() + " for \"" + name + "\" (" +
+           where + "): drawn as a plain panel");
   };
 
   for (const platform::GuiElement& e : gui.lastRepaint()) {
@@ -118,7 +115,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         if (e.kind == platform::GuiElementKind::ImageButton) {
           const float inset = std::min(r.width, r.height) * 0.1f;
           image({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, e.texture,
-                e.color);
+                e.color, e.objectPath);
         } else {
           if (!e.style) look.anchor = platform::TextAnchor::MiddleCenter;
           drawText(list, r, e.text, look);
@@ -126,7 +123,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         break;
       }
       case platform::GuiElementKind::Texture:
-        image(r, e.texture, e.color);
+        image(r, e.texture, e.color, e.objectPath);
         break;
     }
   }
@@ -160,7 +157,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         if (e.texture.empty())
           list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, toImColor(e.color));
         else
-          image(r, e.texture, e.color);
+          image(r, e.texture, e.color, e.objectPath);
         break;
       case platform::UiElementKind::Slider: {
         const auto* slider = dynamic_cast<const platform::UiSlider*>(control);

@@ -2,9 +2,10 @@
 // Draws the game's GUI into a Dear ImGui draw list: the immediate-mode elements of the last
 // repaint and then the retained controls, stretched from the GUI's screen size to the
 // window. Textures named by the GUI are shown from content/textures/NAME.png when that file
-// exists, else as a tinted rectangle carrying the name.
+// exists, else as a plain panel of the tint (and a line that the picture is missing).
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,9 @@ class GuiRenderer {
   GuiRenderer(const GuiRenderer&) = delete;
   GuiRenderer& operator=(const GuiRenderer&) = delete;
 
+  // Told of each picture that has no file (every time it is drawn; the caller says it once).
+  void setSay(std::function<void(const std::string&)> say) { say_ = std::move(say); }
+
   // `mouseX/Y`: drawable pixels, for the hovered and pressed looks of buttons.
   void draw(ImDrawList& list, const platform::Engine& engine, platform::GuiSystem& gui, float width,
             float height, float mouseX, float mouseY, bool mouseHeld);
@@ -40,6 +44,7 @@ class GuiRenderer {
   std::filesystem::path textureFolder_;
   const Fonts& fonts_;
   std::map<std::string, Texture> textures_;
+  std::function<void(const std::string&)> say_;
 };
 
 }  // namespace front

@@ -46,7 +46,7 @@ void button(const OverlayFrame& f, const Rect& r, const std::string& label, cons
 }  // namespace
 
 void drawTouchControls(const OverlayFrame& f, const PlayerInput& input) {
-  const TouchLayout l = TouchLayout::forWindow(f.width, f.height);
+  const TouchLayout l = TouchLayout::forWindow(f.width, f.height, f.insets);
   ImDrawList& list = *f.list;
   // The stick: a ring where the thumb goes down and a knob that follows it.
   list.AddCircleFilled(im(l.stickCentre), l.stickRadius, toImColor({0, 0, 0, 0.22f}), 48);

@@ -10,6 +10,7 @@
 
 #include "front/frame_timing.h"
 #include "front/imgui_text.h"
+#include "front/screen_layout.h"
 #include "front/view_math.h"
 #include "platform/services/ads.h"
 #include "platform/services/consent_dialog.h"
@@ -26,6 +27,7 @@ struct OverlayFrame {
   float width = 0, height = 0;
   float mouseX = 0, mouseY = 0;
   double seconds = 0;  // real time, for what moves on its own
+  Insets insets;       // what the safe area leaves out
 };
 
 void drawTouchControls(const OverlayFrame& f, const PlayerInput& input);

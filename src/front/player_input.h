@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "front/gui_layout.h"
+#include "front/screen_layout.h"
 #include "front/touch_controls.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ namespace front {
 struct WindowView {
   float width = 1280, height = 720;  // the window's size in its own coordinates
   GuiScale gui;                      // window coordinates to GUI pixels
+  Insets insets;                     // what the safe area leaves out
 };
 
 // Who holds each named button: it goes down with its first holder and up with its last.

@@ -59,8 +59,7 @@ void NpcWeapon::Fire() {
     const platform::Vec3 direction = platform::normalized(aim - eye);
     const bool reaches = platform::distance(self.position(), target->position()) <= meleeRange;
     platform::reportShot(engine(), {self.ref(), weaponName, eye, direction,
-                                    reaches ? aim : eye + direction * meleeRange, reaches,
-                                    false});
+                                    reaches ? aim : eye + direction * meleeRange, reaches, false});
     if (reaches) strike(*target, aim, direction);
     return;
   }

@@ -199,9 +199,9 @@ void WeaponState::fireAlong(const Vec3& from, const Vec3& dir, float reach, floa
   if (physics)
     first = radius > 0 ? physics->capsuleCast({from, radius, 2 * radius}, dir, reach, solids)
                        : physics->raycast(from, dir, reach, solids);
-  platform::reportShot(engine(), {shooter, weaponName, from, dir,
-                                  first ? first->point : from + dir * reach, first.has_value(),
-                                  !melee});
+  platform::reportShot(engine(),
+                       {shooter, weaponName, from, dir, first ? first->point : from + dir * reach,
+                        first.has_value(), !melee});
   // A melee strike is silent: only a gun's shot sounds at the muzzle.
   if (!melee && !fireSound.empty()) platform::playClipAtPoint(engine(), fireSound, from);
   if (!first) return;

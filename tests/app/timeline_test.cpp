@@ -23,8 +23,7 @@ class TestGun : public platform::Component {
     const platform::GameObject* t = target.get();
     platform::reportShot(engine(), {self.ref(), "Pistol", self.position(), self.forward(),
                                     t ? t->position() : self.position(), t != nullptr, true});
-    if (t)
-      platform::reportHit(engine(), {self.ref(), "Pistol", t->ref(), damage, t->position()});
+    if (t) platform::reportHit(engine(), {self.ref(), "Pistol", t->ref(), damage, t->position()});
   }
 };
 

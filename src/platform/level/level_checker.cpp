@@ -61,7 +61,11 @@ class SceneChecker {
       report(cls.name + " acts on trigger contacts but the object has no enabled trigger collider");
     if (cls.checkLinks)
       for (std::string& what : cls.checkLinks(c)) report(cls.name + ": " + std::move(what));
+    if (cls.leadsOut && cls.leadsOut(c)) leadsOut_ = true;
   }
+
+  // Something in the scene loads a scene or quits.
+  bool leadsOut() const { return leadsOut_; }
 
  private:
   void report(std::string what) { out_.push_back({file_, path_, std::move(what)}); }
@@ -161,6 +165,7 @@ class SceneChecker {
                " which is not an operation of that class");
         continue;
       }
+      if (op->leavesScene && target->getComponent(b.className)) leadsOut_ = true;
       const ArgKind arg = op->arg();
       if (!op->takesAtMostOneArgument())
         report(at + " calls " + b.className + "." + b.operation + " which takes " +
@@ -183,6 +188,7 @@ class SceneChecker {
   std::string file_;
   std::vector<Finding>& out_;
   std::string path_;
+  bool leadsOut_ = false;
 };
 
 }  // namespace
@@ -208,6 +214,11 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
   for (const auto& site : doc->components())
     checker.component(site.objectPath, *made[site.object],
                       *made[site.object]->components()[site.index], *site.cls);
+  if (!checker.leadsOut())
+    out.push_back({doc->file(), "",
+                   "a player who enters this scene can never leave it: nothing in it loads a "
+                   "scene or quits (a button or trigger bound to such an operation, a "
+                   "completion trigger or timer with a scene to load, a pause screen)"});
   return out;
 }
 

@@ -15,6 +15,8 @@ platform::ClassRegistry& registry() {
     reg.add<Volume>("Volume");
     reg.add<Machine>("Machine");
     reg.add<Wired>("Wired");
+    reg.add<Door>("Door");
+    reg.add<Timer>("Timer");
     return reg;
   }();
   return r;

@@ -83,8 +83,10 @@ platform::AdsSettings adsSettings(const platform::level::ProjectSettings* projec
   return s;
 }
 
-platform::LinkSettings linkSettings(const platform::level::ProjectSettings* project) {
+platform::LinkSettings linkSettings(const platform::level::ProjectSettings* project,
+                                    const std::filesystem::path& contentRoot) {
   platform::LinkSettings s;
+  s.contentRoot = contentRoot;
   if (const auto* v = setting(project, "links"); v && v->is<platform::ValueRecord>())
     for (const auto& [page, url] : v->as<platform::ValueRecord>())
       if (url.is<std::string>()) s.addresses[page] = url.as<std::string>();
@@ -129,8 +131,9 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
   engine.addSystem(std::make_unique<DebugView>(engine));
   platform::installAds(engine, adsSettings(project, ads));
   platform::installConsentDialog(engine);
-  platform::installLinks(engine, linkSettings(project),
-                         browser ? std::move(browser) : platform::loggingBrowser(engine));
+  platform::installLinks(
+      engine, linkSettings(project, content ? content->folder().root() : std::filesystem::path()),
+      browser ? std::move(browser) : platform::loggingBrowser(engine));
   return setup;
 }
 

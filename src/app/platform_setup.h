@@ -30,7 +30,8 @@ struct PlatformSetup {
 
 // Installs the engine systems and the platform services. The services read the project
 // settings of the engine's content folder, when it has one:
-//   "links": {"privacy": URL, "terms": URL, "moreGames": URL}  pages the game opens
+//   "links": {"privacy": URL, "terms": URL, "moreGames": URL}  pages the game opens: web
+//                                  addresses, or "pages/NAME.html" for content/pages/NAME.html
 //   "allowedLinkHosts": ["example.org"]                       hosts those may point at
 //   "ads": {"available", "fillRate", "videoSeconds", "interstitialSeconds", "closeEarly",
 //           "closeAfterSeconds", "advertisers",

@@ -33,6 +33,7 @@
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/services/web_links.h"
 
 namespace {
 
@@ -229,9 +230,15 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
   engine.setSceneSource(
       std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry()));
   // The game lays its GUI out on the window (guiScreenFor; fitted again every frame). Pages
-  // open in the system browser once the link check has passed them.
-  app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "missions-window: open " << url << '\n';
+  // open in the system browser once the link check has passed them; a page the game ships
+  // opens as its file.
+  const std::filesystem::path contentRoot = std::filesystem::absolute(textures.parent_path());
+  app::installPlatform(engine, {1280, 720}, "", {}, [contentRoot](const std::string& url) {
+    const std::string address =
+        platform::isShippedPageAddress(url)
+            ? "file://" + platform::shippedPageFile(contentRoot, url).string()
+            : url;
+    if (SDL_OpenURL(address.c_str()) != 0) std::cerr << "missions-window: open " << address << '\n';
   });
   platform::GuiSystem& gui = platform::guiSystem(engine);
   gui.debugDraw().setEnabled(o.debug);

@@ -58,10 +58,8 @@ TEST(MainMenuContent, EveryStandaloneScriptRunsClean) {
 TEST_F(PrefsFile, TheTermsAreShownUntilAcceptedAndPlayShowsARewardedVideo) {
   const Outcome first = run("level0", "main_menu_first_start", file);
   ASSERT_EQ(first.code, 0) << first.err << first.out;
-  EXPECT_TRUE(has(first,
-                  "consent dialog shown terms=https://example.org/terms "
-                  "privacy=https://example.org/privacy"));
-  EXPECT_TRUE(has(first, "screen consent dialog terms https://example.org/terms"));
+  EXPECT_TRUE(has(first, "consent dialog shown terms=pages/terms.html privacy=pages/privacy.html"));
+  EXPECT_TRUE(has(first, "screen consent dialog terms pages/terms.html"));
 
   const Outcome second = run("level0", "main_menu_second_start", file);
   ASSERT_EQ(second.code, 0) << second.err << second.out;

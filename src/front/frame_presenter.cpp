@@ -99,12 +99,15 @@ void FramePresenter::drawScreen(platform::Engine& engine, const PlayerInput& inp
                    {drawList_.solid.size() + drawList_.seeThrough.size(), drawList_.meshes.size(),
                     drawList_.lines.size()},
                    extras.swapWaits);
+  // What the scene and the view are only with the frame costs; a player sees a hint while the
+  // mouse is free in a level.
   std::ostringstream status;
-  status << engine.sceneName() << "  ·  camera " << camera_.source << "  ·  ";
-  if (input.playing())
-    status << (extras.captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
-  status << "F1 help";
-  drawStatus(overlay, status.str());
+  if (extras.stats) status << engine.sceneName() << "  ·  camera " << camera_.source << "  ·  ";
+  if (input.playing() && !extras.captured)
+    status << "click the view to play  ·  F1 help";
+  else if (extras.stats)
+    status << (extras.captured ? "Escape frees the mouse" : "F1 help");
+  if (status.tellp() > 0) drawStatus(overlay, status.str());
 }
 
 }  // namespace front

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 
 namespace front {
@@ -23,6 +24,15 @@ void fitGuiScreen(platform::GuiSystem& gui, const ScreenLayout& screen) {
                     now.y == g.safe.y && now.width == g.safe.width && now.height == g.safe.height;
   if (!same) gui.setScreen(g.width, g.height, g.safe);
 }
+
+platform::Color buttonLabelColor(const platform::UiButton& button) {
+  const platform::GameObject& o = button.gameObject();
+  if (const auto* t = o.getComponent<platform::UiText>()) return t->color;
+  if (const auto* t = o.getComponentInChildren<platform::UiText>()) return t->color;
+  return platform::Color::black();
+}
+
+float luminance(const platform::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor) {
   const int index = static_cast<int>(anchor);

@@ -138,7 +138,8 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         const auto* text = dynamic_cast<const platform::UiText*>(control);
         const platform::FontStyle fs = text ? text->fontStyle : platform::FontStyle::Normal;
         look.font = fonts_.of(fs);
-        look.size = static_cast<float>(text && text->fontSize > 0 ? text->fontSize : 14) * scale.y;
+        look.size = static_cast<float>(text && text->fontSize > 0 ? text->fontSize : 14) * scale.y *
+                    e.scale;
         look.color = e.color;
         look.anchor = text ? text->alignment : platform::TextAnchor::UpperLeft;
         look.wrap = true;
@@ -146,11 +147,17 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         break;
       }
       case platform::UiElementKind::Button: {
+        // The face keeps its label readable: dark under a light label, light under a dark one.
+        const auto* button = dynamic_cast<const platform::UiButton*>(control);
+        const bool lightLabel = button && luminance(buttonLabelColor(*button)) > 0.6f;
         const bool hovered = r.contains(mouseX, mouseY) && e.interactable;
-        const float v = !e.interactable ? 0.62f : (hovered ? (mouseHeld ? 0.74f : 1.0f) : 0.9f);
-        list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height},
-                           toImColor({v, v, v, e.interactable ? 1.0f : 0.7f}), 4.0f);
-        list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, IM_COL32(0, 0, 0, 70), 4.0f);
+        const float lift = !e.interactable ? -0.12f : (hovered ? (mouseHeld ? -0.08f : 0.08f) : 0);
+        const float v = (lightLabel ? 0.22f : 0.9f) + lift;
+        list.AddRectFilled(
+            {r.x, r.y}, {r.x + r.width, r.y + r.height},
+            toImColor({v, v, v + (lightLabel ? 0.04f : 0), e.interactable ? 0.95f : 0.7f}), 6.0f);
+        list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height},
+                     lightLabel ? IM_COL32(255, 255, 255, 90) : IM_COL32(0, 0, 0, 70), 6.0f);
         break;
       }
       case platform::UiElementKind::Image:

@@ -65,7 +65,7 @@ const Model* modelNamed(const std::string& name) {
 // Where the hand holds the weapon in the weapon object's frame: low on the right, and in
 // the middle under the eye while aiming down the sights.
 constexpr Vec3 kHand{0.2f, -0.19f, 0.62f};
-constexpr Vec3 kSights{0, -0.075f, 0.5f};
+constexpr Vec3 kSights{0, -0.105f, 0.72f};
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

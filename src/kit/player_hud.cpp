@@ -148,7 +148,8 @@ void PlayerHud::lateUpdate() {
     hitMarker = fading(now - arsenal->lastHitTime, length);
     killMarker = hitMarker > 0 && arsenal->lastHitKilled;
   }
-  if (h && h->lastDamage > 0) {
+  // A game frozen behind a pause or an end screen holds no flash over it.
+  if (h && h->lastDamage > 0 && engine().timeScale() > 0) {
     damageFlash = fading(now - h->lastDamageTime, damageFlashTime);
     platform::Vec3 from;
     if (const platform::GameObject* attacker = h->lastAttacker.get())

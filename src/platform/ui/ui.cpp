@@ -197,15 +197,17 @@ void collectEnabled(const GameObject& o, std::vector<ComponentRef>& out) {
 
 }  // namespace
 
-float uiScale(const Rect& safe) {
-  return std::min({1.0f, safe.width / kUiReferenceWidth, safe.height / kUiReferenceHeight});
+float uiScale(const Rect& safe, TextAnchor anchor) {
+  if (anchor == TextAnchor::MiddleCenter)
+    return std::min({1.0f, safe.width / kUiReferenceWidth, safe.height / kUiReferenceHeight});
+  return std::min(1.0f, std::min(safe.width, safe.height) / kUiReferenceHeight);
 }
 
 Rect placeUiRect(const UiRect& r, const Rect& safe) {
   const int index = static_cast<int>(r.anchor);
   const float column = static_cast<float>(index % 3) * 0.5f,
               row = static_cast<float>(index / 3) * 0.5f;
-  const float k = uiScale(safe);
+  const float k = uiScale(safe, r.anchor);
   // Written so that on the reference screen every rect is its level value to the bit.
   return {r.x * k + safe.x + column * (safe.width - kUiReferenceWidth * k),
           r.y * k + safe.y + row * (safe.height - kUiReferenceHeight * k), r.w * k, r.h * k};
@@ -285,7 +287,7 @@ void UiSystem::elements(std::vector<UiElement>& out) const {
     // Assigned field by field, so that the strings keep their buffers from frame to frame.
     e.kind = c.kind();
     e.rect = placed(c);
-    e.scale = uiScale(safe_);
+    e.scale = uiScale(safe_, c.rect.anchor);
     e.text.clear();
     e.texture.clear();
     e.color = Color::white();

@@ -51,12 +51,15 @@ struct UiRect {
   }
 };
 
-// How much a layout made for the reference screen shrinks to fit a safe area of this size:
-// min(1, width / 1280, height / 720). It never grows: a larger screen shows more around it.
-float uiScale(const Rect& safe);
+// How much a control anchored at `anchor` shrinks on a safe area of this size. One in the
+// middle belongs to a layout made for the whole reference screen, which must fit:
+// min(1, width / 1280, height / 720). One at a corner or an edge only needs its own room:
+// min(1, shorter side / 720), so that a phone held upright keeps its corner buttons and
+// counters at their size. It never grows: a larger screen shows more around them.
+float uiScale(const Rect& safe, TextAnchor anchor = TextAnchor::MiddleCenter);
 // Where `r` lands on a screen whose safe area is `safe`: its distance from its anchor point
-// on the reference screen, times uiScale, from the same point of the safe area; its size
-// times uiScale. On the reference screen itself every rect stays where it is.
+// on the reference screen, times its uiScale, from the same point of the safe area; its size
+// times the same. On the reference screen itself every rect stays where it is.
 Rect placeUiRect(const UiRect& r, const Rect& safe);
 
 enum class UiElementKind { Text, Button, Image, Slider };
@@ -71,7 +74,7 @@ struct UiElement {
   Color color = Color::white();
   float value = 0;  // sliders
   bool interactable = true;
-  float scale = 1;  // uiScale of the screen: texts shrink with their rects
+  float scale = 1;  // the control's uiScale on this screen: texts shrink with their rects
   std::string objectPath;
   ComponentRef control;  // the control shown, for what the element does not copy
 };

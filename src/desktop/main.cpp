@@ -154,8 +154,13 @@ struct Screen {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    front::ScreenExtras extras;
+    extras.help = showHelp;
+    extras.stats = showStats ? &stats : nullptr;
+    extras.swapWaits = swapWaits;
+    extras.captured = captured;
     presenter->drawScreen(engine, input, static_cast<float>(winW), static_cast<float>(winH), mark,
-                          {showHelp, showStats ? &stats : nullptr, swapWaits, captured});
+                          extras);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     stats.add(front::Stage::DrawGui, now() - mark);

@@ -13,11 +13,11 @@
 
 #include "front/camera_choice.h"
 #include "front/frame_timing.h"
-#include "front/gui_renderer.h"
 #include "front/imgui_text.h"
 #include "front/overlays.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
+#include "front/screen_drawing.h"
 #include "front/screen_layout.h"
 #include "front/world_effects.h"
 
@@ -28,14 +28,6 @@ class Engine;
 namespace front {
 
 class PlayerInput;
-
-// What the shell shows besides the game.
-struct ScreenExtras {
-  bool help = false;
-  const FrameStats* stats = nullptr;  // the frame costs, when shown
-  bool swapWaits = false;
-  bool captured = false;  // the mouse is captured for play
-};
 
 class FramePresenter {
  public:
@@ -54,7 +46,7 @@ class FramePresenter {
   void drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight, double seconds);
   // Draws the screen into the ImGui frame under way, on a window of that size.
   void drawScreen(platform::Engine& engine, const PlayerInput& input, float width, float height,
-                  double seconds, const ScreenExtras& extras);
+                  double seconds, ScreenExtras extras);
 
   // What a notch or the system's bars take from the window's edges.
   void setInsets(const Insets& insets) { insets_ = insets; }
@@ -68,7 +60,7 @@ class FramePresenter {
  private:
   const Fonts& fonts_;
   SceneRenderer sceneRenderer_;
-  GuiRenderer guiRenderer_;
+  ScreenDrawing screen_;
   bool thirdPerson_ = false;
   Insets insets_;
   // A scene nobody plays by input is looked at from a camera the person moves freely.

@@ -1,0 +1,62 @@
+#include "front/screen_drawing.h"
+
+#include <imgui.h>
+
+#include <sstream>
+
+#include "front/camera_choice.h"
+#include "front/hud_drawing.h"
+#include "front/player_input.h"
+#include "kit/player_hud.h"
+#include "platform/core/engine.h"
+#include "platform/gui/gui_system.h"
+#include "platform/services/ads.h"
+#include "platform/services/consent_dialog.h"
+
+namespace front {
+
+ScreenDrawing::ScreenDrawing(const std::filesystem::path& textureFolder, const Fonts& fonts)
+    : fonts_(fonts), gui_(textureFolder, fonts) {}
+
+void ScreenDrawing::draw(platform::Engine& engine, const PlayerInput& input,
+                         const ScreenLayout& screen, double seconds, const ScreenExtras& extras) {
+  const float w = screen.width, h = screen.height;
+  platform::GuiSystem& gui = platform::guiSystem(engine);
+  ImDrawList& back = *ImGui::GetBackgroundDrawList();
+  // A level frozen behind a pause or an end screen: the view steps back behind the panel.
+  if (engine.timeScale() <= 0 && findPlayer(engine))
+    back.AddRectFilled({0, 0}, {w, h}, toImColor({0.02f, 0.03f, 0.05f, 0.62f}));
+  if (const kit::PlayerHud* hud = kit::findPlayerHud(engine))
+    drawHud(back, fonts_, layoutHud(*hud, screen, extras.verticalFov, measureWith(fonts_)), w, h);
+  gui_.draw(back, engine, gui, w, h, input.mouseX(), input.mouseY(), input.leftHeld());
+  const OverlayFrame overlay{ImGui::GetForegroundDrawList(),
+                             &fonts_,
+                             w,
+                             h,
+                             input.mouseX(),
+                             input.mouseY(),
+                             seconds,
+                             screen.insets};
+  if (input.playing()) drawTouchControls(overlay, input);
+  auto* ads = platform::findAds(engine);
+  auto* consent = platform::findConsentDialog(engine);
+  if (auto ad = ads ? ads->onScreen() : std::nullopt) {
+    drawAd(overlay, *ad, input.pressedOverlay());
+  } else if (auto dialog = consent ? consent->dialog() : std::nullopt) {
+    drawConsentDialog(overlay, *dialog, input.pressedOverlay());
+  }
+  if (extras.help) drawHelp(overlay);
+  if (extras.stats) drawFrameCosts(overlay, *extras.stats, extras.counts, extras.swapWaits);
+  // What the scene and the view are only with the frame costs; a player sees a hint while the
+  // mouse is free in a level.
+  std::ostringstream status;
+  if (extras.stats)
+    status << engine.sceneName() << "  ·  camera " << extras.cameraSource << "  ·  ";
+  if (input.playing() && !extras.captured)
+    status << "click the view to play  ·  F1 help";
+  else if (extras.stats)
+    status << (extras.captured ? "Escape frees the mouse" : "F1 help");
+  if (status.tellp() > 0) drawStatus(overlay, status.str());
+}
+
+}  // namespace front

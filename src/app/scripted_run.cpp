@@ -75,6 +75,7 @@ bool ScriptedRun::beforeFrame() {
 
 void ScriptedRun::runFrame() {
   run_->engine().runFrame(1.0 / options_.fps);
+  run_->frameDone();
   ++frame_;
 }
 
@@ -82,6 +83,7 @@ int ScriptedRun::finish() {
   // A failed step ends the run where it stood: no end steps, nothing more on the timeline.
   if (failed_) return 1;
   run_->end();
+  if (!run_->soundWritten(*err_)) return 2;
   if (player_ && player_->expectationsLeft() > 0) {
     fail(options_.script + ": the run ended before " + std::to_string(player_->expectationsLeft()) +
          " expectation(s)");

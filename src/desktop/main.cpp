@@ -9,7 +9,9 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <fcntl.h>
 #include <imgui.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -29,6 +31,7 @@
 #include "front/frame_timing.h"
 #include "front/gui_layout.h"
 #include "front/screen_layout.h"
+#include "front/sound_output.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
@@ -85,6 +88,24 @@ void pushClick(SDL_Window* window, const Click& c) {
     e.button.y = c.y;
     SDL_PushEvent(&e);
   }
+}
+
+// Sound libraries write their own lines to stderr while they look for a device (ALSA's
+// "cannot find card"); without a sound card that is a screenful for one fact, which the window
+// says itself in one line.
+template <class F>
+auto withoutLibraryChatter(F&& f) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) ::dup2(null, 2);
+  auto result = f();
+  if (saved >= 0) {
+    ::dup2(saved, 2);
+    ::close(saved);
+  }
+  if (null >= 0) ::close(null);
+  return result;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -252,6 +273,10 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
   screen.showStats = o.stats;
   if (!screen.open(width, height, "missions — " + scene, textures, o)) return 1;
   desktop::DesktopInput input(engine);
+  std::string noSound;
+  const std::unique_ptr<front::SoundOutput> sound =
+      withoutLibraryChatter([&] { return front::SoundOutput::open(engine, &noSound); });
+  if (!sound) std::cerr << "missions-window: " << noSound << "; playing without sound\n";
   front::FramePacer pacer(screen.window.vsync());
   screen.timeEngine(engine);
 
@@ -335,6 +360,10 @@ int playScript(const Options& o, int width, int height) {
   if (!screen.open(width, height, "missions — " + o.script, textures, o)) return 1;
   // Only drawn from: the script's input source replaces this one's.
   desktop::DesktopInput input(engine);
+  std::string noSound;
+  const std::unique_ptr<front::SoundOutput> sound =
+      withoutLibraryChatter([&] { return front::SoundOutput::open(engine, &noSound); });
+  if (!sound) std::cerr << "missions-window: " << noSound << "; playing without sound\n";
   front::FramePacer pacer(screen.window.vsync());
   screen.timeEngine(engine);
   scripted->play([&screen](const std::string& file, std::string* error) {

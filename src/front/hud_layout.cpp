@@ -90,8 +90,10 @@ HudLayout layoutHud(const kit::PlayerHud& hud, const ScreenLayout& screen, float
       screen.place(TextAnchor::LowerLeft, {kMargin, kMargin}, {kHealthWidth + 72, kNumberSize + 4});
   const float middle = band.y + band.height * 0.5f;
   at(number, band.x, middle);
-  l.healthBar = {band.x + 66 * u, middle - kHealthHeight * u * 0.5f, kHealthWidth * u,
-                 kHealthHeight * u};
+  // The bar starts clear of the number, however many digits it has (at least where three
+  // would end, so that it does not jump as health falls).
+  const float barX = band.x + std::max(number.box.width + 10 * u, 66 * u);
+  l.healthBar = {barX, middle - kHealthHeight * u * 0.5f, kHealthWidth * u, kHealthHeight * u};
   l.texts.push_back(std::move(number));
 
   // The weapon, bottom right: name, then the magazine big and the reserve small.

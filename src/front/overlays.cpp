@@ -206,13 +206,12 @@ void drawHelp(const OverlayFrame& f) {
   }
 }
 
-void drawStatus(const OverlayFrame& f, const std::string& line) {
-  // Along the bottom edge between the HUD's corners, where no game text is.
+void drawStatus(const OverlayFrame& f, const std::string& line, float left, float right) {
   ImFont* font = f.fonts->get();
   const float size = 13;
   const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, line.c_str());
-  const float middle = f.insets.left + (f.width - f.insets.left - f.insets.right) * 0.5f;
-  const ImVec2 at(middle - extent.x * 0.5f, f.height - f.insets.bottom - extent.y - 4);
+  if (extent.x + 16 > right - left) return;
+  const ImVec2 at((left + right - extent.x) * 0.5f, f.height - f.insets.bottom - extent.y - 4);
   f.list->AddRectFilled({at.x - 4, at.y - 2}, {at.x + extent.x + 4, at.y + extent.y + 2},
                         toImColor({0, 0, 0, 0.45f}), 3.0f);
   drawTextAt(*f.list, at.x, at.y, line, font, size, {1, 1, 1, 0.8f});

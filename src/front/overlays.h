@@ -41,6 +41,8 @@ struct DrawCounts {
 void drawFrameCosts(const OverlayFrame& f, const FrameStats& stats, const DrawCounts& counts,
                     bool swapWaits);
 void drawHelp(const OverlayFrame& f);
-void drawStatus(const OverlayFrame& f, const std::string& text);
+// Along the bottom edge, centred between `left` and `right` (window x); not drawn where it
+// does not fit between them.
+void drawStatus(const OverlayFrame& f, const std::string& text, float left, float right);
 
 }  // namespace front

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "front/camera_choice.h"
@@ -26,8 +27,19 @@ void ScreenDrawing::draw(platform::Engine& engine, const PlayerInput& input,
   // A level frozen behind a pause or an end screen: the view steps back behind the panel.
   if (engine.timeScale() <= 0 && findPlayer(engine))
     back.AddRectFilled({0, 0}, {w, h}, toImColor({0.02f, 0.03f, 0.05f, 0.62f}));
-  if (const kit::PlayerHud* hud = kit::findPlayerHud(engine))
-    drawHud(back, fonts_, layoutHud(*hud, screen, extras.verticalFov, measureWith(fonts_)), w, h);
+  // The status line keeps clear of the HUD's bottom corners.
+  const platform::Rect safe = screen.safe();
+  float statusLeft = safe.x, statusRight = safe.x + safe.width;
+  if (const kit::PlayerHud* hud = kit::findPlayerHud(engine)) {
+    const HudLayout l = layoutHud(*hud, screen, extras.verticalFov, measureWith(fonts_));
+    drawHud(back, fonts_, l, w, h);
+    if (l.visible) {
+      statusLeft = l.healthBar.x + l.healthBar.width;
+      for (const HudText& t : l.texts)
+        if (t.box.y > l.healthBar.y - t.box.height && t.box.x > l.centre.x)
+          statusRight = std::min(statusRight, t.box.x);
+    }
+  }
   gui_.draw(back, engine, gui, w, h, input.mouseX(), input.mouseY(), input.leftHeld());
   const OverlayFrame overlay{ImGui::GetForegroundDrawList(),
                              &fonts_,
@@ -56,7 +68,7 @@ void ScreenDrawing::draw(platform::Engine& engine, const PlayerInput& input,
     status << "click the view to play  ·  F1 help";
   else if (extras.stats)
     status << (extras.captured ? "Escape frees the mouse" : "F1 help");
-  if (status.tellp() > 0) drawStatus(overlay, status.str());
+  if (status.tellp() > 0) drawStatus(overlay, status.str(), statusLeft, statusRight);
 }
 
 }  // namespace front

@@ -74,7 +74,8 @@ TEST(LevelChecker, ReportsClipsWithoutASoundTheGameCanPlay) {
     "assets": {"audio": [{"name": "fine", "length": 0.5}, {"name": "unstated"},
                          {"name": "gone", "length": 1}, {"name": "empty"},
                          {"name": "long", "length": 2}, {"name": "../escape"}]},
-    "objects": [)" + std::string(kWayOut) + "]}");
+    "objects": [)" + std::string(kWayOut) +
+                            "]}");
   content.write("sounds/fine.wav", sound_bytes::toneWav(0.5));
   content.write("sounds/unstated.wav", sound_bytes::toneWav(0.25));
   content.write("sounds/empty.wav", "");

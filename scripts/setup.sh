@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libimgui-dev libstb-dev libcli11-dev libopenal-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )
 
 missing=()

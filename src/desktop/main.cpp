@@ -4,7 +4,8 @@
 // phone-style controls and the services' screens with Dear ImGui, and feeds keyboard, mouse
 // and touch to the touch-input layer. With `--script` it plays an input script instead, as
 // `missions run` does (the fixed frame clock, the same steps and timeline), showing each
-// frame at the same 60 a second.
+// frame at the same 60 a second. With `--edit`, a designer's play mode (F2) runs over live
+// play (front/play_mode): the shell only hands it the flag, the keys and the frame.
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -26,10 +27,13 @@
 #include "app/platform_setup.h"
 #include "app/scripted_run.h"
 #include "desktop/desktop_input.h"
+#include "desktop/pushed_events.h"
 #include "desktop/sdl_window.h"
 #include "front/frame_presenter.h"
 #include "front/frame_timing.h"
 #include "front/gui_layout.h"
+#include "front/play_mode/play_mode.h"
+#include "front/play_mode/play_mode_panels.h"
 #include "front/screen_layout.h"
 #include "front/sound_output.h"
 #include "platform/core/engine.h"
@@ -47,7 +51,9 @@ struct Options {
   std::string size = "1280x720";
   std::int64_t frames = 0;  // 0: until the window closes or the game quits
   std::string screenshot;
-  std::vector<std::string> clicks;
+  std::vector<std::string> clicks, keys, texts;
+  bool edit = false;
+  std::string timeline, record;
   std::string script;
   std::uint64_t seed = 1;
   bool unpaced = false;
@@ -57,38 +63,6 @@ struct Options {
   bool stats = false;
   bool thirdPerson = false;
 };
-
-// "FRAME:X,Y": a left click at window coordinates before that frame (1 is the first).
-struct Click {
-  std::int64_t frame = 0;
-  int x = 0, y = 0;
-};
-
-std::optional<Click> parseClick(const std::string& text) {
-  Click c;
-  char tail = 0;
-  long long frame = 0;
-  if (std::sscanf(text.c_str(), "%lld:%d,%d%c", &frame, &c.x, &c.y, &tail) != 3 || frame < 1)
-    return std::nullopt;
-  c.frame = frame;
-  return c;
-}
-
-// The click goes through SDL's queue like a real one.
-void pushClick(SDL_Window* window, const Click& c) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = c.x;
-    e.button.y = c.y;
-    SDL_PushEvent(&e);
-  }
-}
 
 // Sound libraries write their own lines to stderr while they look for a device (ALSA's
 // "cannot find card"); without a sound card that is a screenful for one fact, which the window
@@ -151,14 +125,18 @@ struct Screen {
     engine.observer().phaseBegan = [this](platform::FramePhase p) { stats.engineMark(p, now()); };
   }
 
-  // Draws the frame just run: the view flown over `viewSeconds` where nobody plays.
+  // Draws the frame just run: the view flown over `viewSeconds` where nobody plays; the play
+  // mode's selection and panels over it when it runs.
   void draw(platform::Engine& engine, const front::PlayerInput& input, float viewSeconds,
-            bool swapWaits) {
+            bool swapWaits, front::PlayMode* playMode = nullptr,
+            front::PlayModePanels* panels = nullptr) {
     int winW = 0, winH = 0, drawW = 0, drawH = 0;
     window.size(winW, winH);
     window.drawableSize(drawW, drawH);
+    const auto w = static_cast<float>(winW), h = static_cast<float>(winH);
     double mark = now();
-    presenter->chooseView(engine, viewSeconds);
+    const front::Camera& camera = presenter->chooseView(engine, viewSeconds);
+    if (playMode) playMode->afterFrame(camera, w, h);
     if (const bool capture = input.wantsCapture(); capture != captured) {
       SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
       captured = capture;
@@ -167,7 +145,8 @@ struct Screen {
     stats.add(front::Stage::Camera, t - mark);
     mark = t;
 
-    presenter->drawScene(engine, drawW, drawH, mark);
+    presenter->drawScene(engine, drawW, drawH, mark,
+                         playMode ? &playMode->selectionShapes() : nullptr);
     t = now();
     stats.add(front::Stage::DrawScene, t - mark);
     mark = t;
@@ -180,8 +159,10 @@ struct Screen {
     extras.stats = showStats ? &stats : nullptr;
     extras.swapWaits = swapWaits;
     extras.captured = captured;
-    presenter->drawScreen(engine, input, static_cast<float>(winW), static_cast<float>(winH), mark,
-                          extras);
+    extras.playModePanels = playMode && playMode->panelsShown();
+    extras.playMode = playMode != nullptr;
+    presenter->drawScreen(engine, input, w, h, mark, extras);
+    if (panels) panels->draw(w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     stats.add(front::Stage::DrawGui, now() - mark);
@@ -233,7 +214,7 @@ front::WindowView windowView(const Screen& screen, platform::GuiSystem& gui) {
 }
 
 // Played by a person: real time, the person's keys, mouse and fingers.
-int playLive(const Options& o, int width, int height, const std::vector<Click>& clicks) {
+int playLive(const Options& o, int width, int height, const desktop::PushedEvents& pushed) {
   platform::level::LevelError levelError;
   auto folder = platform::level::ContentFolder::open(o.content, &levelError);
   if (!folder) {
@@ -253,19 +234,22 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
   engine.log().addListener([](const platform::LogLine& line) {
     std::cerr << "[" << line.frame << " " << line.time << "s] " << line.text << '\n';
   });
-  engine.setSceneSource(
-      std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry()));
+  auto scenes =
+      std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
+  engine.setSceneSource(scenes);
   // The game lays its GUI out on the window (guiScreenFor; fitted again every frame). Pages
   // open in the system browser once the link check has passed them; a page the game ships
   // opens as its file.
   const std::filesystem::path contentRoot = std::filesystem::absolute(textures.parent_path());
-  app::installPlatform(engine, {1280, 720}, "", {}, [contentRoot](const std::string& url) {
-    const std::string address =
-        platform::isShippedPageAddress(url)
-            ? "file://" + platform::shippedPageFile(contentRoot, url).string()
-            : url;
-    if (SDL_OpenURL(address.c_str()) != 0) std::cerr << "missions-window: open " << address << '\n';
-  });
+  const app::PlatformSetup setup =
+      app::installPlatform(engine, {1280, 720}, "", {}, [contentRoot](const std::string& url) {
+        const std::string address =
+            platform::isShippedPageAddress(url)
+                ? "file://" + platform::shippedPageFile(contentRoot, url).string()
+                : url;
+        if (SDL_OpenURL(address.c_str()) != 0)
+          std::cerr << "missions-window: open " << address << '\n';
+      });
   platform::GuiSystem& gui = platform::guiSystem(engine);
   gui.debugDraw().setEnabled(o.debug);
 
@@ -279,6 +263,19 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
   if (!sound) std::cerr << "missions-window: " << noSound << "; playing without sound\n";
   front::FramePacer pacer(screen.window.vsync());
   screen.timeEngine(engine);
+  // Made before the first scene loads, so that its timeline and recording start with the run.
+  std::optional<front::PlayMode> playMode;
+  std::optional<front::PlayModePanels> panels;
+  if (o.edit) {
+    front::PlayModeOptions edit;
+    edit.content = o.content;
+    edit.timelineFile = o.timeline;
+    edit.recordFile = o.record;
+    edit.look = setup.screenHooks().look;
+    edit.say = [](const std::string& line) { std::cerr << line << '\n'; };
+    playMode.emplace(engine, *scenes, input, std::move(edit));
+    panels.emplace(*playMode);
+  }
 
   std::string error;
   if (!engine.loadSceneNow(scene, &error)) {
@@ -296,8 +293,7 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
     ++frame;
 
     const front::WindowView view = windowView(screen, gui);
-    for (const Click& c : clicks)
-      if (c.frame == frame) pushClick(screen.window.sdl(), c);
+    pushed.push(screen.window.sdl(), frame);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
@@ -306,11 +302,14 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
     if (input.quit()) break;
     windowKeys(input, gui, screen);
 
+    // The play mode runs the game on the fixed clock, so that its recording replays exactly.
+    if (playMode) playMode->beforeFrame(start);
     input.beforeFrame(static_cast<float>(measured));
-    engine.runFrame(pacer.gameSeconds(measured));
+    engine.runFrame(playMode ? front::PlayMode::kFrameSeconds : pacer.gameSeconds(measured));
     input.afterFrame();
 
-    screen.draw(engine, input, static_cast<float>(measured), pacer.swapWaits());
+    screen.draw(engine, input, static_cast<float>(measured), pacer.swapWaits(),
+                playMode ? &*playMode : nullptr, panels ? &*panels : nullptr);
     const bool done = (o.frames && frame >= o.frames) || engine.application().quitRequested();
     if (done && !o.screenshot.empty()) {
       if (!screen.window.screenshot(o.screenshot)) {
@@ -322,6 +321,7 @@ int playLive(const Options& o, int width, int height, const std::vector<Click>& 
     screen.present(pacer, false, measured);
     if (done) break;
   }
+  if (playMode) playMode->finish();
   if (o.stats) screen.printStats();
   if (!o.screenshot.empty() && !shot) {
     std::cerr << "missions-window: the window closed before the screenshot\n";
@@ -427,6 +427,21 @@ int main(int argc, char** argv) {
   cli.add_option("--click", o.clicks,
                  "FRAME:X,Y: a left click at window coordinates before that frame (repeatable)")
       ->excludes(scriptOpt);
+  cli.add_option("--key", o.keys,
+                 "FRAME:KEY[:FRAMES]: a key (SDL's name: Return, F2, S, Left Ctrl) held from that "
+                 "frame for FRAMES frames, 1 unless given (repeatable)")
+      ->excludes(scriptOpt);
+  cli.add_option("--text", o.texts, "FRAME:TEXT: text typed before that frame (repeatable)")
+      ->excludes(scriptOpt);
+  auto* editOpt = cli.add_flag("--edit", o.edit,
+                               "The designer's play mode: panels on F2, hot reload, F5 restarts; "
+                               "the game on the fixed frame clock")
+                      ->excludes(scriptOpt);
+  cli.add_option("--timeline", o.timeline, "With --edit: write the run's timeline to this file")
+      ->needs(editOpt);
+  cli.add_option("--record", o.record,
+                 "With --edit: write the run's input as a script to this file at the end")
+      ->needs(editOpt);
   cli.add_option("--seed", o.seed, "Random seed of a scripted run")
       ->capture_default_str()
       ->needs(scriptOpt);
@@ -458,15 +473,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.script.empty()) return playScript(o, width, height);
-  std::vector<Click> clicks;
+  desktop::PushedEvents pushed;
   for (const std::string& text : o.clicks) {
-    auto c = parseClick(text);
-    if (!c) {
+    if (!pushed.addClick(text)) {
       std::cerr << "missions-window: --click expects FRAME:X,Y (like 30:640,500), found \"" << text
                 << "\"\n";
       return 2;
     }
-    clicks.push_back(*c);
   }
-  return playLive(o, width, height, clicks);
+  for (const std::string& text : o.keys) {
+    if (!pushed.addKey(text)) {
+      std::cerr << "missions-window: --key expects FRAME:KEY[:FRAMES] (like 30:Return), found \""
+                << text << "\"\n";
+      return 2;
+    }
+  }
+  for (const std::string& text : o.texts) {
+    if (!pushed.addText(text)) {
+      std::cerr << "missions-window: --text expects FRAME:TEXT, found \"" << text << "\"\n";
+      return 2;
+    }
+  }
+  return playLive(o, width, height, pushed);
 }

@@ -10,10 +10,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "front/camera_choice.h"
 #include "front/frame_timing.h"
 #include "front/imgui_text.h"
+#include "front/model_poser.h"
 #include "front/overlays.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
@@ -43,7 +45,10 @@ class FramePresenter {
   // The view for the frame just run; `seconds` of the shell's time fly the free camera.
   const Camera& chooseView(platform::Engine& engine, float seconds);
   // Draws the scene from the chosen view into the current framebuffer of that size.
-  void drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight, double seconds);
+  // Draws the scene from the chosen view into the current framebuffer of that size, with
+  // `extraShapes` (the play mode's selection) over it.
+  void drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight, double seconds,
+                 const std::vector<platform::DebugShape>* extraShapes = nullptr);
   // Draws the screen into the ImGui frame under way, on a window of that size.
   void drawScreen(platform::Engine& engine, const PlayerInput& input, float width, float height,
                   double seconds, ScreenExtras extras);
@@ -61,6 +66,7 @@ class FramePresenter {
   const Fonts& fonts_;
   SceneRenderer sceneRenderer_;
   ScreenDrawing screen_;
+  ModelPoser poser_;
   bool thirdPerson_ = false;
   Insets insets_;
   // A scene nobody plays by input is looked at from a camera the person moves freely.

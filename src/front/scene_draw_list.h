@@ -14,16 +14,24 @@
 //     told by its visor and an ally's marker, falling over once dead (npc_bodies.h);
 //   - pick-ups (tags "Objective", "Ammo", "Food", "Gasoline", "Briefcase", "Civilian",
 //     "Bomb", "Page") and usable objects (tag "Usable") with a turning marker above; one
-//     whose collider is a trigger zone shows the item standing at the bottom of the zone.
+//     whose collider is a trigger zone shows the item standing at the bottom of the zone;
+//   - with a model poser, every object with a ModelRenderer whose model can be shown as that
+//     model instead of its solid colliders, body or item (a player's body only while its
+//     BodyModel is visible); with the debug shapes on, the colliders of such an object are
+//     outlined over it.
+// Scenery (solid colliders of objects without a body or a role) is marked as a surface, which
+// the renderer covers with the level's wall and floor pictures.
 
 #include <optional>
 #include <vector>
 
+#include "front/model_poser.h"
 #include "front/shape_meshes.h"
 #include "platform/core/handle.h"
 
 namespace platform {
 class Engine;
+struct DebugShape;
 }  // namespace platform
 
 namespace front {
@@ -32,6 +40,7 @@ struct ShapeInstance {
   Shape shape = Shape::Cube;
   Mat4 model;
   Color color;
+  bool surface = false;  // scenery: textured with the level's wall and floor pictures
 };
 
 // A mesh collider's own triangles, in its object's frame (the model places them).
@@ -66,6 +75,7 @@ struct DrawList {
   std::vector<ShapeInstance> seeThrough;  // alpha below 1: drawn after the solid, unsorted
   std::vector<MeshInstance> meshes;
   std::vector<LineSegment> lines;
+  std::vector<ModelInstance> models;
   std::vector<NpcBody> npcs;  // as drawn this frame
   // The weapon in the player's hand: drawn last, over a cleared depth, so that it never
   // sinks into a wall the player stands against.
@@ -75,11 +85,15 @@ struct DrawList {
 struct DrawOptions {
   Vec3 eye;
   bool debugShapes = false;
-  float seconds = 0;   // turns and bobs the markers
-  float gameTime = 0;  // how far the dead have fallen
+  float seconds = 0;             // turns and bobs the markers
+  float gameTime = 0;            // how far the dead have fallen
+  ModelPoser* models = nullptr;  // without one, every object is drawn as its colliders
 };
 
 DrawList buildDrawList(const platform::Engine& engine, const DrawOptions& options);
+// Debug shapes as lines and spheres of the list (the play mode adds what a selected object
+// draws).
+void addDebugShapes(DrawList& out, const std::vector<platform::DebugShape>& shapes);
 
 // An NPC's colour by the value of "AnimState", or without one.
 Color npcColor(std::optional<int> animState);

@@ -49,7 +49,7 @@ void ScreenDrawing::draw(platform::Engine& engine, const PlayerInput& input,
                              input.mouseY(),
                              seconds,
                              screen.insets};
-  if (input.playing()) drawTouchControls(overlay, input);
+  if (input.playing() && !extras.playModePanels) drawTouchControls(overlay, input);
   auto* ads = platform::findAds(engine);
   auto* consent = platform::findConsentDialog(engine);
   if (auto ad = ads ? ads->onScreen() : std::nullopt) {
@@ -68,7 +68,9 @@ void ScreenDrawing::draw(platform::Engine& engine, const PlayerInput& input,
     status << "click the view to play  ·  F1 help";
   else if (extras.stats)
     status << (extras.captured ? "Escape frees the mouse" : "F1 help");
-  if (status.tellp() > 0) drawStatus(overlay, status.str(), statusLeft, statusRight);
+  if (extras.playMode) status << (status.tellp() > 0 ? "  ·  " : "") << "F2 play mode";
+  if (status.tellp() > 0 && !extras.playModePanels)
+    drawStatus(overlay, status.str(), statusLeft, statusRight);
 }
 
 }  // namespace front

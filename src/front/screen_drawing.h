@@ -29,7 +29,9 @@ struct ScreenExtras {
   bool help = false;
   const FrameStats* stats = nullptr;  // the frame costs, when shown
   bool swapWaits = false;
-  bool captured = false;  // the mouse is captured for play
+  bool captured = false;        // the mouse is captured for play
+  bool playModePanels = false;  // the play mode's panels are up: no touch controls, no status
+  bool playMode = false;        // the play mode runs: the status line names its key
   DrawCounts counts;      // what the scene drew, for the frame costs
   std::string cameraSource;
   float verticalFov = 60;  // the view's, for the crosshair's spread
@@ -40,6 +42,8 @@ class ScreenDrawing {
   ScreenDrawing(const std::filesystem::path& textureFolder, const Fonts& fonts);
   // Told of each picture without a file (every frame it is drawn).
   void setSay(std::function<void(const std::string&)> say) { gui_.setSay(std::move(say)); }
+  // Without a graphics context: the GUI's pictures drawn as plain panels.
+  void setPicturesShown(bool shown) { gui_.setPicturesShown(shown); }
 
   void draw(platform::Engine& engine, const PlayerInput& input, const ScreenLayout& screen,
             double seconds, const ScreenExtras& extras);

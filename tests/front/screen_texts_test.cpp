@@ -92,8 +92,9 @@ class ScreenTexts : public ::testing::Test {
     std::vector<DrawnText> texts;
     {
       const TextRecord record(texts);
-      // No picture files: the test draws without a graphics context.
+      // The test draws without a graphics context: no pictures.
       ScreenDrawing drawing("/nonexistent/textures", *fonts_);
+      drawing.setPicturesShown(false);
       drawing.draw(run->engine(), input, screen, m.seconds, {});
     }
     ImGui::EndFrame();

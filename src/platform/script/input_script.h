@@ -38,6 +38,8 @@ enum class StepKind {
   Destroy,
   ClickGui,
   ClickAt,
+  Pointer,  // one pointer event: down, up or move at a pixel
+  Load,     // loads a scene at once, before the next frame (a restart, a scene switch)
   ClickUi,
   Slider,
   Screen,

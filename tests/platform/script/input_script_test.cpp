@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected: expect position /PATH X Y Z [TOLERANCE]"},
         BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"},
         BadLine{"ToleranceBeyondTheFloatRange", "expect position /A 0 0 0 1e39\n", 1,
-                "float range"}),
+                "float range"},
+        BadLine{"PointerOfNoKind", "pointer press 1 2\n", 1, "down, up or move"},
+        BadLine{"PointerWithoutY", "pointer down 1\n", 1, "expected: pointer down|up|move X Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, TheUnknownExpectationMessageNamesEveryKind) {
@@ -194,6 +196,71 @@ TEST(ScriptPlayer, StepsReachTheFrameTheyAreDueIn) {
   EXPECT_NEAR(w->forward().z, 7 / len, 1e-4);
   EXPECT_TRUE(door.activeSelf());
   EXPECT_EQ(r.timeline.front(), "script at frame 2 hold Use 0.05");
+}
+
+namespace {
+// Writes down the pointer events of each frame.
+struct PointerWatcher : Component {
+  std::vector<std::string>* seen = nullptr;
+  void update() override {
+    for (const PointerEvent& p : engine().input().pointerEvents()) {
+      const char* kind = p.kind == PointerEvent::Kind::Down ? "down"
+                         : p.kind == PointerEvent::Kind::Up ? "up"
+                                                            : "move";
+      seen->push_back(std::to_string(engine().time().frameCount) + " " + kind + " " +
+                      std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+  }
+};
+}  // namespace
+
+// A press held over several frames, as a window's mouse gives it, replays frame for frame.
+TEST(ScriptPlayer, PointerStepsPressMoveAndReleaseInTheirOwnFrames) {
+  ScriptRun r;
+  std::vector<std::string> seen;
+  r.engine.createObject("Watcher").addComponent<PointerWatcher>()->seen = &seen;
+  EXPECT_EQ(r.play("at frame 1 pointer down 10.5 20\n"
+                   "at frame 2 pointer move 11 21.25\n"
+                   "at frame 4 pointer up 12 22\n",
+                   6),
+            ScriptPlayer::Outcome::Continue);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"2 down 10.500000 20.000000", "3 move 11.000000 21.250000",
+                                      "5 up 12.000000 22.000000"}));
+}
+
+namespace {
+// Two scenes of one object each, named after the scene.
+class TwoScenes : public SceneSource {
+ public:
+  const std::vector<std::string>& buildList() const override { return list_; }
+  bool build(Engine& engine, const std::string& name, std::string*) override {
+    engine.createObject("In " + name);
+    return true;
+  }
+
+ private:
+  std::vector<std::string> list_{"first", "second"};
+};
+}  // namespace
+
+// A restart or a scene switch of the window's play mode, replayed: the scene loads at once,
+// before the next frame, as the play mode loaded it.
+TEST(ScriptPlayer, LoadStepsLoadAtOnceAndAnUnknownSceneFailsTheStep) {
+  ScriptRun r;
+  r.engine.setSceneSource(std::make_shared<TwoScenes>());
+  ASSERT_TRUE(r.engine.loadSceneNow("first"));
+  EXPECT_EQ(r.play("at frame 3 load second\n"
+                   "expect scene second\n"
+                   "expect active \"/In second\"\n"
+                   "expect missing \"/In first\"\n",
+                   5),
+            ScriptPlayer::Outcome::Continue);
+  ScriptRun bad;
+  bad.engine.setSceneSource(std::make_shared<TwoScenes>());
+  EXPECT_EQ(bad.play("at frame 1 load third\n", 3), ScriptPlayer::Outcome::Failed);
+  EXPECT_NE(bad.player->failure().find("scene 'third' is not in the build list"), std::string::npos)
+      << bad.player->failure();
 }
 
 TEST(ScriptPlayer, AFailedExpectationNamesTheLineWhatWasExpectedAndWhatWasFound) {

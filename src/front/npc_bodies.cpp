@@ -62,13 +62,21 @@ void addNpcBody(DrawList& out, const NpcBody& b, float gameTime, float seconds, 
       {Shape::Diamond,
        Mat4::pose(b.feet + b.facing * (r + 0.35f) + up * 0.04f, yaw, {0.26f, 0.06f, 0.6f}),
        scaledColor(b.color, 0.7f)});
-  if (b.faction == 1) {
-    // The ally's marker: a light blue point over its head, bobbing, seen over the crowd.
-    const Vec3 at = b.feet + up * (h + 0.45f + 0.06f * std::sin(seconds * 3));
-    out.solid.push_back(
-        {Shape::Diamond,
-         Mat4::pose(at, Quat::angleAxis(180, Vec3::forward()), {0.22f, 0.34f, 0.22f}), kAllyColor});
-  }
+  addSideMarker(out, b, seconds);
+}
+
+void addSideMarker(DrawList& out, const NpcBody& b, float seconds) {
+  if (b.dead) return;
+  const bool ally = b.faction == 1, enemy = b.faction == 2 || b.faction == 3;
+  if (!ally && !enemy) return;
+  // Over its head, bobbing, pointing down at it: seen over a crowd and through a firefight.
+  const float h = std::max(b.height, 2 * b.radius);
+  const float size = ally ? 1 : 0.6f;
+  const Vec3 at = b.feet + Vec3::up() * (h + 0.4f + 0.06f * std::sin(seconds * 3));
+  out.solid.push_back({Shape::Diamond,
+                       Mat4::pose(at, Quat::angleAxis(180, Vec3::forward()),
+                                  {0.22f * size, 0.34f * size, 0.22f * size}),
+                       ally ? kAllyColor : kEnemyColor});
 }
 
 }  // namespace front

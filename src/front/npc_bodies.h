@@ -20,5 +20,8 @@ float fallProgress(const NpcBody& body, float gameTime);
 
 // Adds the body's shapes; `alpha` below 1 fades it (see-through). `seconds` bobs the marker.
 void addNpcBody(DrawList& out, const NpcBody& body, float gameTime, float seconds, float alpha = 1);
+// The marker over a living NPC's head that tells its side: a light blue point over an ally,
+// a smaller red one over an enemy; none over a neutral or the dead.
+void addSideMarker(DrawList& out, const NpcBody& body, float seconds);
 
 }  // namespace front

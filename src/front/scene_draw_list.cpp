@@ -452,6 +452,14 @@ void addObject(DrawList& out, const GameObject& o, Role role, const platform::En
                 {(model->boundsMin.x + model->boundsMax.x) / 2, model->boundsMax.y,
                  (model->boundsMin.z + model->boundsMax.z) / 2},
                 role == Role::Pickup ? kPickupColor : kUsableColor, options.seconds);
+    if (role == Role::Npc) {
+      // Its side over its head; the effects keep its model once its object is gone.
+      const platform::Collider* used = nullptr;
+      NpcBody b = npcBody(o, bodyOf(o, engine, &used));
+      b.model = static_cast<int>(out.models.size());
+      out.npcs.push_back(b);
+      addSideMarker(out, b, options.seconds);
+    }
     out.models.push_back(std::move(*model));
     return;
   }

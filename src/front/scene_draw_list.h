@@ -68,6 +68,7 @@ struct NpcBody {
   bool dead = false;
   float deathTime = 0;  // game time of the killing blow
   Vec3 fallToward;      // along the killing blow over the ground; zero: backward
+  int model = -1;       // drawn as this model of the list (its index), else as a capsule
 };
 
 struct DrawList {

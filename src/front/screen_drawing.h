@@ -32,7 +32,7 @@ struct ScreenExtras {
   bool captured = false;        // the mouse is captured for play
   bool playModePanels = false;  // the play mode's panels are up: no touch controls, no status
   bool playMode = false;        // the play mode runs: the status line names its key
-  DrawCounts counts;      // what the scene drew, for the frame costs
+  DrawCounts counts;            // what the scene drew, for the frame costs
   std::string cameraSource;
   float verticalFov = 60;  // the view's, for the crosshair's spread
 };

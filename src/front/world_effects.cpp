@@ -21,6 +21,9 @@ constexpr Color kMark{0.07f, 0.06f, 0.05f, 1};
 constexpr float kStreak = 3.0f;
 // An NPC's round leaves its gun this far ahead of its eyes.
 constexpr float kNpcMuzzle = 0.45f;
+// A model's remains lie this long after their object went, then sink at this speed (m/s).
+constexpr float kLieSeconds = 0.6f;
+constexpr float kSinkSpeed = 0.8f;
 
 void sphere(DrawList& out, const Vec3& at, float size, const Color& c) {
   (c.a < 1 ? out.seeThrough : out.solid)
@@ -87,7 +90,11 @@ void WorldEffects::addTo(DrawList& list, float now, platform::ObjectRef player,
             return (a.gone < 0 ? -1 : now - a.gone) < (c.gone < 0 ? -1 : now - c.gone);
           });
     }
-    *slot = {b, true, -1};
+    slot->body = b;
+    slot->used = true;
+    slot->gone = -1;
+    slot->hasModel = b.model >= 0 && static_cast<std::size_t>(b.model) < list.models.size();
+    if (slot->hasModel) slot->model = list.models[static_cast<std::size_t>(b.model)];
   }
   const std::size_t drawn = list.npcs.size();
   for (Remains& r : remains_) {
@@ -101,7 +108,18 @@ void WorldEffects::addTo(DrawList& list, float now, platform::ObjectRef player,
       r.used = false;
       continue;
     }
-    addNpcBody(list, r.body, now, 0, 1 - age / kRemainsSeconds);
+    if (!r.hasModel) {
+      addNpcBody(list, r.body, now, 0, 1 - age / kRemainsSeconds);
+      continue;
+    }
+    // The model finishes its fall, lies a moment, then sinks out of sight.
+    poseDeath(r.model, now - r.body.deathTime);
+    const float sink = std::max(0.0f, age - kLieSeconds) * kSinkSpeed;
+    list.models.push_back(r.model);
+    ModelInstance& lying = list.models.back();
+    lying.world = Mat4::pose({0, -sink, 0}, Quat::identity()) * lying.world;
+    lying.boundsMin.y -= sink;
+    lying.boundsMax.y -= sink;
   }
 
   for (const Shot& s : shots_) {

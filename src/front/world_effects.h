@@ -3,8 +3,9 @@
 //   - every gun's round (the player's and the NPCs'): a muzzle flash where it leaves the
 //     barrel, a tracer streaking along its way and, where it stopped on something, a spark
 //     and a dark mark that fades over a few seconds;
-//   - every NPC that dies: the body the draw list shows falling over (npc_bodies.h) lies on
-//     and fades out after its object is gone, instead of vanishing.
+//   - every NPC that dies: the body the draw list shows falling over (npc_bodies.h, or its
+//     model's "death" clip) lies on after its object is gone, instead of vanishing, and then
+//     fades (a capsule) or sinks into the ground (a model).
 // It hears the shots from the engine's weapon reports (the observer's `shot`, passed on to
 // whatever listened before, such as the timeline) and reads the bodies from each frame's
 // draw list. Fixed pools, the oldest entry giving way: nothing is allocated per shot or per
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "front/model_poser.h"
 #include "front/scene_draw_list.h"
 #include "platform/core/handle.h"
 
@@ -72,6 +74,8 @@ class WorldEffects {
     NpcBody body;
     bool used = false;
     float gone = -1;  // game time its object was first missing; -1 while it is drawn
+    bool hasModel = false;
+    ModelInstance model;  // as it was last drawn, when it is drawn as a model
   };
 
   std::array<Shot, kShots> shots_{};

@@ -210,7 +210,7 @@ TEST(LevelChecker, ReportsPicturesModelsAndClipsThatCannotBeShown) {
           "states": [{"name": "Idle", "clip": "idle"}, {"name": "Fly", "clip": "fly"}, {"name": "Wait"}],
           "defaultState": "Idle"}}],
        "children": [{"name": "Body", "components": [{"class": "ModelRenderer", "fields": {"model": "models/humanoid.glb"}}]}]},)" +
-                              std::string(kWayOut) + "]}");
+                            std::string(kWayOut) + "]}");
   const std::vector<std::string> expected = {
       "/scenes/main.json: texture \"absent\" has no picture file (textures/absent.png)",
       "/scenes/main.json: texture \"notes\": textures/notes.png is not a PNG or JPEG picture",

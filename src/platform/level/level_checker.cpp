@@ -188,7 +188,7 @@ class SceneChecker {
 }  // namespace
 
 std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry& registry,
-                                const std::string& sceneName) {
+                                const std::string& sceneName, const SceneCheck& sceneCheck) {
   std::vector<Finding> out;
   ContentScenes scenes(folder, registry);
   LevelError error;
@@ -208,13 +208,17 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
   for (const auto& site : doc->components())
     checker.component(site.objectPath, *made[site.object],
                       *made[site.object]->components()[site.index], *site.cls);
+  if (sceneCheck)
+    for (auto& [path, what] : sceneCheck(engine))
+      out.push_back({doc->file(), std::move(path), std::move(what)});
   return out;
 }
 
-std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry) {
+std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry,
+                                  const SceneCheck& sceneCheck) {
   std::vector<Finding> out;
   for (const std::string& name : folder.buildList()) {
-    auto found = checkScene(folder, registry, name);
+    auto found = checkScene(folder, registry, name, sceneCheck);
     out.insert(out.end(), found.begin(), found.end());
   }
   return out;

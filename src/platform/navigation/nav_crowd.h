@@ -45,9 +45,9 @@ namespace platform::nav {
 struct NavLinkCrossing {
   bool crossing = false;  // false: the agent walks (or stands)
   NavLinkKind kind = NavLinkKind::Jump;
-  Vec3 start;              // the take-off
-  Vec3 end;                // the landing
-  bool airborne = false;   // past the take-off
+  Vec3 start;             // the take-off
+  Vec3 end;               // the landing
+  bool airborne = false;  // past the take-off
   float flightSeconds = 0;
 };
 

@@ -46,4 +46,9 @@ struct NavBuildSettings {
   int tileSize = 128;
 };
 
+// The cell height the voxels are built with: settings.cellHeight, or the next finer height
+// that makes agentMaxClimb a whole number of cells, so that no step the agent climbs is
+// rounded away (a 0.5 m climb in 0.2 m cells would otherwise be 0.4 m).
+float voxelCellHeight(const NavBuildSettings& settings);
+
 }  // namespace platform::nav

@@ -5,8 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "platform/navigation/nav_tile_builder.h"
-
 namespace platform::nav {
 namespace {
 
@@ -114,16 +112,17 @@ bool validateNavInput(const NavGeometry& geometry, const NavBuildSettings& setti
   }
   for (std::size_t i = 0; i < geometry.links.size(); ++i) {
     const NavLinkSpec& link = geometry.links[i];
-    for (const float v : {link.start.x, link.start.y, link.start.z, link.end.x, link.end.y,
-                          link.end.z}) {
+    for (const float v :
+         {link.start.x, link.start.y, link.start.z, link.end.x, link.end.y, link.end.z}) {
       if (!std::isfinite(v)) {
-        return fail(error, "navigation link " + std::to_string(i) + " has an end that is not finite");
+        return fail(error,
+                    "navigation link " + std::to_string(i) + " has an end that is not finite");
       }
     }
   }
   if ((maxY - minY) / voxelHeight >= kMaxSpanHeightCells) {
-    return fail(error, "navigation geometry is too tall for cellHeight " +
-                           std::to_string(voxelHeight));
+    return fail(error,
+                "navigation geometry is too tall for cellHeight " + std::to_string(voxelHeight));
   }
   return true;
 }

@@ -17,7 +17,8 @@ bool linkWithinReach(Vec3 from, Vec3 to, NavLinkKind kind, bool bidirectional, c
       if (-rise > std::max(jump.drop, jump.height) + slack) return false;
       return !bidirectional || -rise <= jump.height + slack;
     case NavLinkKind::Drop:
-      if (!(jump.drop > 0) || rise > slack || -rise > jump.drop + slack) return false;
+      // A drop goes down; one of less than the slack is a walk, not a drop.
+      if (!(jump.drop > 0) || rise > -slack || -rise > jump.drop + slack) return false;
       // Back up the same ledge is a jump.
       return !bidirectional || (climbs && -rise <= jump.height + slack);
   }
@@ -49,7 +50,8 @@ Vec3 linkFlightPoint(Vec3 from, Vec3 to, const LinkFlight& flight, float gravity
   // What the throw misses at the end (the far end higher than it reaches, rounding) is made up
   // evenly along the way.
   const float miss = (to.y - from.y) - thrown(flight.seconds);
-  return {from.x + (to.x - from.x) * u, from.y + thrown(t) + miss * u, from.z + (to.z - from.z) * u};
+  return {from.x + (to.x - from.x) * u, from.y + thrown(t) + miss * u,
+          from.z + (to.z - from.z) * u};
 }
 
 }  // namespace platform::nav

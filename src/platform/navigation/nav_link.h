@@ -25,6 +25,12 @@ struct NavJump {
   bool any() const { return height > 0 || drop > 0; }
 };
 
+// The jump of a human-sized character that jumps 5 m/s up under 20 m/s² and sprints at 7 m/s
+// (the kit's player at its default settings): 0.625 m up, 3.5 m across (half a second in the
+// air at a sprint), and ledges down to 4 m walked off. Levels get it unless their
+// NavMeshSettings say otherwise.
+inline constexpr NavJump kCharacterJump{0.625f, 3.5f, 4.0f, 20.0f};
+
 // A link a level places by hand: from `start` to `end` (world space, near the mesh at both
 // ends), one way unless `bidirectional`.
 struct NavLinkSpec {
@@ -48,15 +54,16 @@ struct NavMeshLink {
 struct NavLinkFault {
   bool startOffMesh = false;
   bool endOffMesh = false;
-  bool tooFar = false;  // across or up farther than the walker jumps (down farther than it drops)
-  bool ok() const { return !startOffMesh && !endOffMesh && !tooFar; }
+  bool outOfReach = false;  // not a jump or drop the walker can take (nav::linkWithinReach)
+  bool ok() const { return !startOffMesh && !endOffMesh && !outOfReach; }
 };
 
 // Whether a walker with `jump` and `radius` can cross from `from` to `to` as `kind` (and back,
 // when `bidirectional`): a jump lands at most `jump.height` above its take-off and at most
 // `jump.drop` below it, across at most `jump.distance` plus a radius at either end (ends on
-// the mesh lie a radius in from the edges); a drop goes down, by at most `jump.drop`, within
-// the same reach. Lengths compared with `slack` to spare (the voxels the mesh is made of).
+// the mesh lie a radius in from the edges); a drop goes down, by more than `slack` and at most
+// `jump.drop`, within the same reach. Lengths compared with `slack` to spare (the voxels the mesh
+// is made of).
 bool linkWithinReach(Vec3 from, Vec3 to, NavLinkKind kind, bool bidirectional, const NavJump& jump,
                      float radius, float slack);
 

@@ -13,12 +13,16 @@
 namespace platform::nav {
 namespace {
 
-constexpr float kSpacing = 1.0f;   // metres between found links along an edge
-constexpr float kInset = 0.05f;    // found ends sit this far inside their polygons
+constexpr float kSpacing = 1.0f;    // metres between found links along an edge
+constexpr float kInset = 0.05f;     // found ends sit this far inside their polygons
 constexpr float kClearance = 0.1f;  // what the way over keeps above a step
-constexpr float kSameLink = 0.6f;  // ends this close (in spacings) make the same link
-constexpr int kMaxLanding = 64;    // polygons looked at beyond one place on an edge
-constexpr int kQueryNodes = 256;   // the finder's queries look up polygons, not paths
+constexpr float kSameLink = 0.6f;   // ends this close (in spacings) make the same link
+constexpr int kMaxLanding = 64;     // polygons looked at beyond one place on an edge
+constexpr int kQueryNodes = 256;    // the finder's queries look up polygons, not paths
+constexpr float kSpare = 0.02f;     // metres the geometry's heights may miss a limit by
+// The way over is kept clear this share of a radius to either side of its middle: within a
+// corridor just wide enough for the walker the walls stay out of it.
+constexpr float kBodyWidth = 0.9f;
 
 float dist2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -218,20 +222,22 @@ class Finder {
 
   bool tryLink(Vec3 start, const Landing& landing) {
     const Vec3 end = landing.at;
-    const float rise = end.y - start.y;
-    const float ch = settings_.cellHeight;
-    if (rise > std::max(up_, climb_) + ch || rise < -(down_ + ch)) return false;
+    // The mesh lies up to a cell above the geometry, so heights are measured on the geometry:
+    // a jump of 0.6 m is no jump of 0.625 m, whatever the voxels round it to.
+    const float rise = groundUnder(end) - groundUnder(start);
+    if (rise > std::max(up_, climb_) + kSpare || rise < -(down_ + kSpare)) return false;
     const bool downward = rise < -climb_;
+    const bool level = !downward && rise <= climb_;
     TileLink link;
     link.start = start;
     link.end = end;
     if (!downward) {
       if (!(up_ > 0)) return false;
       // The same level: only beyond a real gap, not the floor round a corner of one's own.
-      if (rise <= climb_ && landing.along < 2 * radius_ + settings_.cellSize) return false;
+      if (level && landing.along < 2 * radius_ + settings_.cellSize) return false;
       link.kind = NavLinkKind::Jump;
       link.bidirectional = true;
-    } else if (up_ > 0 && -rise <= up_ + ch) {
+    } else if (up_ > 0 && -rise <= up_ + kSpare) {
       link.kind = NavLinkKind::Jump;  // down, and back up again
       link.bidirectional = true;
     } else if (landing.along <= 2 * radius_ + 3 * settings_.cellSize) {
@@ -243,9 +249,14 @@ class Finder {
       link.kind = NavLinkKind::Jump;  // across and down, too deep to come back
       link.bidirectional = false;
     }
-    if (!linkWithinReach(start, end, link.kind, link.bidirectional, settings_.jump, radius_,
+    // Heights were judged above; the reach across has the voxels' slack.
+    const Vec3 flatEnd{end.x, start.y + rise, end.z};
+    if (!linkWithinReach(start, flatEnd, link.kind, link.bidirectional, settings_.jump, radius_,
                          slack_))
       return false;
+    // Between two ends at one level there must be a gap in the ground; with ground all the way
+    // the border is only where the walker is too wide to pass.
+    if (level && !gapBetween(start, end, landing.along)) return false;
     if (!clear(start, end)) return false;
     if (index_.known(start, end, *out_)) return true;
     index_.add(static_cast<int>(out_->size()), link);
@@ -253,15 +264,48 @@ class Finder {
     return true;
   }
 
-  // Nothing of the level in the way over: above the higher end by a step and a margin, and
-  // above the lower end up to there (a ledge overhead would stop the fall or the jump).
+  // The height of the level's surface under a point of the mesh, which lies up to a cell
+  // above it; the point's own height where no surface is found.
+  float groundUnder(Vec3 onMesh) const {
+    const Vec3 top{onMesh.x, onMesh.y + kSpare, onMesh.z};
+    const Vec3 bottom{onMesh.x, onMesh.y - 2 * settings_.cellHeight - kSpare, onMesh.z};
+    const float t = grid_.firstHit(top, bottom);
+    return t <= 1 ? top.y + (bottom.y - top.y) * t : onMesh.y;
+  }
+
+  // Nothing of the level in the way over, for a body about as wide as the walker: above the
+  // higher end by a step and a margin, and above the lower end up to there (a ledge overhead
+  // would stop the fall or the jump).
   bool clear(Vec3 a, Vec3 b) const {
     const float over = std::max(a.y, b.y) + climb_ + kClearance;
     const Vec3 lower = a.y < b.y ? a : b;
     const float head = lower.y + settings_.agentHeight;
     if (over > head && grid_.blocks({lower.x, head, lower.z}, {lower.x, over, lower.z}))
       return false;
-    return !grid_.blocks({a.x, over, a.z}, {b.x, over, b.z});
+    const float across = dist2D(a, b);
+    const Vec3 side =
+        across > 0 ? Vec3{-(b.z - a.z), 0, b.x - a.x} * (kBodyWidth * radius_ / across) : Vec3{};
+    for (const Vec3 offset : {Vec3{}, side, -side}) {
+      if (grid_.blocks({a.x + offset.x, over, a.z + offset.z},
+                       {b.x + offset.x, over, b.z + offset.z}))
+        return false;
+    }
+    return true;
+  }
+
+  // Somewhere between a radius in from either end no ground lies within a climb of `from`'s
+  // height (looked at every cell along the way).
+  bool gapBetween(Vec3 from, Vec3 to, float along) const {
+    const float step = settings_.cellSize;
+    const float top = from.y + climb_;
+    const float bottom = from.y - climb_ - settings_.cellHeight;
+    for (float d = radius_; d <= along - radius_; d += step) {
+      const float u = d / along;
+      const float x = from.x + (to.x - from.x) * u;
+      const float z = from.z + (to.z - from.z) * u;
+      if (!grid_.blocks({x, top, z}, {x, bottom, z})) return true;
+    }
+    return false;
   }
 
   const dtNavMesh& mesh_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/navigation/nav_input_validation.h"
+#include "platform/navigation/nav_link_finder.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_internal.h"
 
@@ -272,6 +273,23 @@ std::vector<NavMeshLink> NavMesh::links() const {
     }
   }
   return out;
+}
+
+NavLinkFault NavMesh::placedLinkFault(const NavLinkSpec& link) const {
+  NavLinkFault fault;
+  const NavBuildSettings& s = impl_->settings;
+  Vec3 start;
+  Vec3 end;
+  {
+    std::lock_guard lock(impl_->queryMutex);
+    fault.startOffMesh = !placeLinkEnd(*impl_->query, impl_->filter, s, link.start, &start);
+    fault.endOffMesh = !placeLinkEnd(*impl_->query, impl_->filter, s, link.end, &end);
+  }
+  if (fault.startOffMesh) start = link.start;
+  if (fault.endOffMesh) end = link.end;
+  fault.outOfReach = !linkWithinReach(start, end, link.kind, link.bidirectional, s.jump,
+                                      erodedRadius(s), linkReachSlack(s));
+  return fault;
 }
 
 int NavMesh::tileCount() const {

@@ -127,8 +127,8 @@ DetourNavMeshPtr assemble(const TileGrid& grid, int tileBits, std::vector<TileDa
     return nullptr;
   }
   for (TileData& tile : tiles) {
-    if (dtStatusFailed(mesh->addTile(tile.bytes.get(), tile.size, own ? DT_TILE_FREE_DATA : 0, 0,
-                                     nullptr))) {
+    if (dtStatusFailed(
+            mesh->addTile(tile.bytes.get(), tile.size, own ? DT_TILE_FREE_DATA : 0, 0, nullptr))) {
       fail(error, "Detour rejected a built nav tile");
       return nullptr;
     }

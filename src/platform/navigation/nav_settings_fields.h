@@ -10,10 +10,12 @@ namespace platform::nav {
 using SettingsFloats = std::array<float, 16>;
 
 inline SettingsFloats settingsFloats(const NavBuildSettings& s) {
-  return {s.cellSize,      s.cellHeight,    s.agentHeight,          s.agentRadius,
-          s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,        s.regionMergeSize,
-          s.edgeMaxLength, s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError,
-          s.jump.height,   s.jump.distance, s.jump.drop,            s.jump.gravity};
+  return {s.cellSize,      s.cellHeight,           s.agentHeight,
+          s.agentRadius,   s.agentMaxClimb,        s.agentMaxSlope,
+          s.regionMinSize, s.regionMergeSize,      s.edgeMaxLength,
+          s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError,
+          s.jump.height,   s.jump.distance,        s.jump.drop,
+          s.jump.gravity};
 }
 
 inline NavBuildSettings settingsFromFloats(const SettingsFloats& f, int tileSize) {

@@ -53,11 +53,6 @@ struct TileLink {
   unsigned int userId = 0;  // 0 for a link found from the geometry, else placed index + 1
 };
 
-// The cell height the voxels are built with: settings.cellHeight, or the next finer height
-// that makes agentMaxClimb a whole number of cells, so that no step the agent climbs is
-// rounded away (a 0.5 m climb in 0.2 m cells would otherwise be 0.4 m).
-float voxelCellHeight(const NavBuildSettings& settings);
-
 // Cells of margin around a tile: obstacles just outside the tile still erode its border.
 int tileBorderCells(const NavBuildSettings& settings);
 

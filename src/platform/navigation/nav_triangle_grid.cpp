@@ -16,24 +16,25 @@ Vec3 vertex(const NavGeometry& g, int triangle, int corner) {
 
 }  // namespace
 
-bool segmentMeetsTriangle(Vec3 a, Vec3 b, Vec3 p0, Vec3 p1, Vec3 p2) {
+float segmentMeetsTriangle(Vec3 a, Vec3 b, Vec3 p0, Vec3 p1, Vec3 p2) {
   // Möller and Trumbore, for both faces and with the rim counted as inside.
   constexpr float kParallel = 1e-9f;
+  constexpr float kMiss = 2;
   const Vec3 d = b - a;
   const Vec3 e1 = p1 - p0;
   const Vec3 e2 = p2 - p0;
   const Vec3 h = cross(d, e2);
   const float det = dot(e1, h);
-  if (std::fabs(det) < kParallel) return false;
+  if (std::fabs(det) < kParallel) return kMiss;
   const float inv = 1.0f / det;
   const Vec3 s = a - p0;
   const float u = dot(s, h) * inv;
-  if (u < 0 || u > 1) return false;
+  if (u < 0 || u > 1) return kMiss;
   const Vec3 q = cross(s, e1);
   const float v = dot(d, q) * inv;
-  if (v < 0 || u + v > 1) return false;
+  if (v < 0 || u + v > 1) return kMiss;
   const float t = dot(e2, q) * inv;
-  return t >= 0 && t <= 1;
+  return t >= 0 && t <= 1 ? t : kMiss;
 }
 
 TriangleGrid::TriangleGrid(const NavGeometry& geometry, float cell)
@@ -82,7 +83,22 @@ int TriangleGrid::column(float world, float origin, int count) const {
 }
 
 bool TriangleGrid::blocks(Vec3 a, Vec3 b) const {
-  if (ids_.empty()) return false;
+  bool hit = false;
+  scan(a, b, [&](float along) { return hit = along <= 1; });
+  return hit;
+}
+
+float TriangleGrid::firstHit(Vec3 a, Vec3 b) const {
+  float first = 2;
+  scan(a, b, [&](float along) {
+    first = std::min(first, along);
+    return false;
+  });
+  return first;
+}
+
+void TriangleGrid::scan(Vec3 a, Vec3 b, const std::function<bool(float)>& meets) const {
+  if (ids_.empty()) return;
   if (++query_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     query_ = 1;
@@ -98,13 +114,12 @@ bool TriangleGrid::blocks(Vec3 a, Vec3 b) const {
         const int t = ids_[i];
         if (stamp_[t] == query_) continue;
         stamp_[t] = query_;
-        if (segmentMeetsTriangle(a, b, vertex(geometry_, t, 0), vertex(geometry_, t, 1),
-                                 vertex(geometry_, t, 2)))
-          return true;
+        if (meets(segmentMeetsTriangle(a, b, vertex(geometry_, t, 0), vertex(geometry_, t, 1),
+                                       vertex(geometry_, t, 2))))
+          return;
       }
     }
   }
-  return false;
 }
 
 }  // namespace platform::nav

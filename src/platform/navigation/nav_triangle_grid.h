@@ -3,6 +3,7 @@
 // link finder can ask whether a short segment passes through the level's geometry.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -17,9 +18,15 @@ class TriangleGrid {
 
   // Whether the segment from `a` to `b` meets a triangle (either face, its rim included).
   bool blocks(Vec3 a, Vec3 b) const;
+  // How far along from `a` to `b` (0..1) the segment first meets a triangle; above 1 when it
+  // meets none.
+  float firstHit(Vec3 a, Vec3 b) const;
 
  private:
   int column(float world, float origin, int count) const;
+  // Calls `meets` with how far along each triangle near the segment is met (above 1: not),
+  // each triangle once, until it returns true.
+  void scan(Vec3 a, Vec3 b, const std::function<bool(float along)>& meets) const;
 
   const NavGeometry& geometry_;
   float cell_;
@@ -35,7 +42,8 @@ class TriangleGrid {
   mutable std::uint32_t query_ = 0;
 };
 
-// Whether the segment from `a` to `b` meets the triangle (p0, p1, p2), either face.
-bool segmentMeetsTriangle(Vec3 a, Vec3 b, Vec3 p0, Vec3 p1, Vec3 p2);
+// How far along from `a` to `b` (0..1) the segment meets the triangle (p0, p1, p2), either
+// face; above 1 when it does not.
+float segmentMeetsTriangle(Vec3 a, Vec3 b, Vec3 p0, Vec3 p1, Vec3 p2);
 
 }  // namespace platform::nav

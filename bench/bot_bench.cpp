@@ -2,7 +2,9 @@
 // shelves, walls and props): reading the level and the screen, which it does every frame;
 // the walker's mesh asked for again over unchanged geometry, and a way across the level,
 // which it asks for twice a second; and the search for places that see an item, its most
-// expensive question, asked twice a second for every item in view of the choice.
+// expensive question, asked twice a second for every item in view of the choice. Also what
+// the links cost in a mesh build: the sample level with the most geometry built with and
+// without them (the walker's jump), so that their share of the build can be read.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "bot/screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_system.h"
 
@@ -87,5 +90,52 @@ void BM_PlacesThatSeeAnItem(benchmark::State& state) {
     benchmark::DoNotOptimize(planner.viewpoints(item, 1.6f, bot::kLookReach, rings, seen));
 }
 BENCHMARK(BM_PlacesThatSeeAnItem);
+
+// The static geometry of every sample level, and the one with the most triangles.
+struct LargestLevel {
+  std::string scene;
+  platform::nav::NavGeometry geometry;
+};
+
+const LargestLevel& largestSampleLevel() {
+  static const LargestLevel largest = [] {
+    LargestLevel best;
+    app::registerAllClasses(platform::ClassRegistry::instance());
+    const std::string content = std::string(MISSIONS_SOURCE_DIR) + "/content";
+    platform::level::LevelError error;
+    const auto folder = platform::level::ContentFolder::open(content, &error);
+    if (!folder) throw std::runtime_error(error.toString());
+    for (const std::string& scene : folder->buildList()) {
+      std::ostringstream out, err;
+      app::RunOptions o;
+      o.content = content;
+      o.scene = scene;
+      auto run = app::HeadlessRun::open(o, err);
+      if (!run || !run->start(out, err) || !run->loadFirstScene(err)) continue;
+      platform::nav::NavGeometry g = app::walkableGeometry(run->engine(), ~0u);
+      if (g.triangles.size() > best.geometry.triangles.size()) best = {scene, std::move(g)};
+    }
+    return best;
+  }();
+  return largest;
+}
+
+// Arg 0: the mesh alone; Arg 1: with the links the level's walkers jump and drop over.
+void BM_LargestSampleLevelMeshBuild(benchmark::State& state) {
+  const LargestLevel& level = largestSampleLevel();
+  platform::nav::NavBuildSettings settings;
+  if (state.range(0) == 1) settings.jump = platform::nav::kCharacterJump;
+  std::size_t links = 0;
+  for (auto _ : state) {
+    std::string error;
+    const auto mesh = platform::nav::NavMesh::build(level.geometry, settings, &error);
+    if (!mesh) throw std::runtime_error(error);
+    links = mesh->links().size();
+  }
+  state.SetLabel(level.scene);
+  state.counters["triangles"] = static_cast<double>(level.geometry.triangles.size() / 3);
+  state.counters["links"] = static_cast<double>(links);
+}
+BENCHMARK(BM_LargestSampleLevelMeshBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

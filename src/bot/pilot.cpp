@@ -46,6 +46,7 @@ Pilot::Pilot(platform::Engine& engine, Hands& hands, std::uint64_t seed, double 
       planner_(engine),
       random_(seed),
       maxTurn_(static_cast<float>(kTurnRate / fps)),
+      frameSeconds_(static_cast<float>(1.0 / fps)),
       explain_(std::move(explain)) {}
 
 void Pilot::pause() {
@@ -154,6 +155,8 @@ void Pilot::choose(const LevelReading& level, const Body& body, double now) {
   if (choice.task.same(task_)) return;
   task_ = choice.task;
   way_ = Way{};
+  // A crossing in the air goes on to its landing; the new way is planned after it.
+  if (!crossing_.active) crossing_ = Crossing{};
   bestRemaining_ = 1e9f;
   lastHeadway_ = now;
   stuckEvents_ = 0;

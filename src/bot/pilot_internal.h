@@ -29,7 +29,12 @@ inline constexpr float kShootRange = 20.0f;  // metres: nearer than this the bot
 inline constexpr float kTurnRate = 540.0f;   // degrees per second the view turns at most
 inline constexpr float kSightSlack = 0.3f;   // metres to either side a place to see from must allow
 inline constexpr float kArrived = 0.15f;     // metres from a place to see from that count as there
-inline constexpr float kLedgeLookAhead = 0.7f;  // metres ahead a ledge is looked for
+inline constexpr float kLedgeLookAhead = 0.7f;   // metres ahead a ledge is looked for at least
+inline constexpr float kShin = 0.1f;             // metres above the feet a ledge's face is sought
+inline constexpr float kSteepFace = 0.5f;        // a face's normal rises no more than this
+inline constexpr float kOverTheFace = 0.15f;     // metres beyond a face its top is sought
+inline constexpr double kCrossingTimeout = 4.0;  // seconds a link's crossing may take
+inline constexpr double kPatienceFor = 10.0;     // seconds without a new decision: stuck
 
 inline float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ struct Case {
   std::string viewChildren;
   int code;
   std::vector<std::string> inOrder;
+  std::string floor = kFloor;  // the ground the level stands on
+  float playerX = 0, playerY = 0, playerZ = -10;
 };
 
 fs::path writeCase(const Case& c) {
@@ -93,9 +96,10 @@ fs::path writeCase(const Case& c) {
   std::ofstream(root / "build.json") << R"({"scenes": ["level", "end"]})";
   std::ofstream(root / "project.json")
       << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh"]})";
-  std::string objects = std::string(kFloor) + ",\n" +
-                        bot_test::playerRigJson(0, -10, 0, c.viewChildren) +
-                        R"(,
+  std::string objects =
+      (c.floor.empty() ? "" : c.floor + ",\n") +
+      bot_test::playerRigJson(c.playerX, c.playerZ, 0, c.viewChildren, c.playerY) +
+      R"(,
     {"name": "Unused"},
     {"name": "LevelSound", "components": [{"class": "AudioSource"}]})";
   for (const std::string& o : c.objects) objects += ",\n" + o;
@@ -173,6 +177,63 @@ TEST(Pilot, TakesWhatItCanReachAndSaysWhyItCannotFinishTheRest) {
     EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
     EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
     fs::remove_all(root);
+  }
+}
+
+// The player's motor steps 0.4 m, jumps 0.625 m up, and a jump at a sprint carries 3.5 m.
+TEST(Pilot, JumpsAndDropsWhereTheWayNeedsIt) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  const std::string crate =
+      R"({"name": "Crate", "tag": "Ammo", "position": [8, 1.5, 0], "components": [
+          {"class": "BoxCollider", "fields": {"size": [1.5, 2, 1.5], "isTrigger": true}},
+          {"class": "AmmoCollect", "fields": {"ammoSound": "pickup", "onDie": [{"target": "/Crates", "class": "AmmoMission", "operation": "SaveCivilian"}]}}]})";
+  const std::string crates =
+      R"({"name": "Crates", "components": [{"class": "Text"}, {"class": "AmmoMission", "fields": {"ObjTrigger": "/MissionComplete"}}]})";
+  const std::vector<std::string> taken = {"activate /MissionComplete", "autoplay: level completed"};
+  // A pit 4 m deep under a gap: whoever falls in stays there.
+  const std::string pit = box("Pit", 0, -4.5f, 0, 30, 1, 30);
+  Case cases[] = {
+      {"a crate up a ledge higher than a step",
+       {box("Ledge", 9, 0.25f, 0, 12, 0.5f, 30), crate, crates,
+        exitAt("EndAutoUnlockLevel", -8, 8, false)},
+       "",
+       0,
+       taken},
+      {"a crate across a gap 2.5 m wide",
+       {box("West", -8.125f, -0.5f, 0, 13.75f, 1, 30), box("East", 8.125f, -0.5f, 0, 13.75f, 1, 30),
+        pit, crate, crates, exitAt("EndAutoUnlockLevel", -8, 8, false)},
+       "",
+       0,
+       {"bot: jumps a link at a sprint", "activate /MissionComplete", "autoplay: level completed"},
+       ""},
+      {"an exit down a ledge 2 m high",
+       {box("High", -7.5f, 0.5f, 0, 15, 3, 30), box("Low", 7.5f, -0.5f, 0, 15, 1, 30),
+        exitAt("EnterUnlockLevel", 8, 8, true)},
+       "",
+       0,
+       {"bot: walks off a ledge", "autoplay: level completed"},
+       ""},
+  };
+  cases[1].playerX = -8;
+  cases[1].playerZ = 0;
+  cases[2].playerX = -8;
+  cases[2].playerY = 2;
+  cases[2].playerZ = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = writeCase(c);
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 60;
+    o.explain = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    if (!::testing::Test::HasFailure())
+      fs::remove_all(root);
+    else
+      std::cerr << root << '\n';
   }
 }
 

@@ -8,13 +8,14 @@ std::string reference(const std::string& path, const std::string& cls) {
   return R"({"path": ")" + path + R"(", "class": ")" + cls + R"("})";
 }
 
-std::string playerRigJson(float x, float z, float yaw, const std::string& viewChildren) {
+std::string playerRigJson(float x, float z, float yaw, const std::string& viewChildren, float y,
+                          const std::string& playerExtra) {
   const std::string input = reference("/Player", "InputState");
   const std::string look = reference("/CameraRig", "LookController");
   const std::string motor = reference("/Player", "PlayerMotor");
   std::ostringstream o;
-  o << R"({"name": "Player", "tag": "Player", "layer": 11, "position": [)" << x << ", 0, " << z
-    << R"(], "rotation": [0, )" << yaw << R"(, 0], "components": [
+  o << R"({"name": "Player", "tag": "Player", "layer": 11, "position": [)" << x << ", " << y << ", "
+    << z << R"(], "rotation": [0, )" << yaw << R"(, 0], "components": [
       {"class": "CharacterController", "fields": {"radius": 0.3, "height": 2, "center": [0, 1, 0]}},
       {"class": "InputState"},
       {"class": "PlayerMotor", "fields": {"capsule": )"
@@ -26,7 +27,7 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
     << reference("/Player", "CharacterHealth") << R"(}},
       {"class": "CharacterHealth", "fields": {"destroyDelay": -1}},
       {"class": "AimBob", "fields": {"input": )"
-    << input << R"(}}],
+    << input << R"(}})" << playerExtra << R"(],
     "children": [
       {"name": "LeanPoint", "layer": 11, "position": [0, 1.6, 0],
        "components": [{"class": "SphereCollider", "fields": {"radius": 0.2}}]},
@@ -34,7 +35,8 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
     << look << R"(}}]}
     ]},
     {"name": "CameraRig", "position": [)"
-    << x << ", 1.6, " << z << R"(], "rotation": [0, )" << yaw << R"(, 0], "components": [
+    << x << ", " << y + 1.6f << ", " << z << R"(], "rotation": [0, )" << yaw
+    << R"(, 0], "components": [
       {"class": "LookController", "fields": {"input": )"
     << input << R"(}},
       {"class": "ViewAnimValues", "fields": {"motor": )"

@@ -11,8 +11,10 @@ namespace bot_test {
 // A component reference {"path": ..., "class": ...}.
 std::string reference(const std::string& path, const std::string& cls);
 
-// The "Player" and "CameraRig" objects, feet at (x, 0, z), facing `yaw`. `viewChildren`:
+// The "Player" and "CameraRig" objects, feet at (x, y, z), facing `yaw`. `viewChildren`:
 // further children of "/CameraRig/Main Camera" (look scripts), comma separated, or "".
-std::string playerRigJson(float x, float z, float yaw, const std::string& viewChildren = "");
+// `playerExtra`: further components of the player, each with its leading comma.
+std::string playerRigJson(float x, float z, float yaw, const std::string& viewChildren = "",
+                          float y = 0, const std::string& playerExtra = "");
 
 }  // namespace bot_test

@@ -57,8 +57,14 @@ void Pilot::pause() {
 std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& body,
                                         const std::string& cannotMove) {
   const double now = engine_.time().time;
-  // A jump is a tap: the press of the frame before is let go.
+  // A jump and an order are taps: the press of the frame before is let go.
   hands_.hold(kit::kJumpButton, false);
+  hands_.hold(kit::kOrderButton, false);
+  // The world moved under the body faster than it can walk or fall (the origin shifter
+  // recentred the level, a teleport): nothing planned in the old places holds.
+  const Vec3 feet = body.feet();
+  if (lastFeet_ && platform::distance(*lastFeet_, feet) > kWorldMoved) worldMoved(feet, now);
+  lastFeet_ = feet;
   // The level moving on is when gates and doors switch: the geometry is looked at again then,
   // and every second besides.
   const std::string sig = signature(level);
@@ -66,6 +72,7 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   if (movedOn) {
     lastSignature_ = sig;
     lastChange_ = now;
+    noteDecision(now);
   }
   if (movedOn || refreshedAt_ < 0 || now - refreshedAt_ >= kRefreshPeriod) {
     std::string why;
@@ -97,13 +104,33 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
       break;
   }
   if (giveUp) return giveUp;
-  const bool idle = task_.urgency == Task::Urgency::Idle ||
-                    (task_.urgency == Task::Urgency::Prepare && insideSince_ >= 0);
-  if (idle && now - lastChange_ > kPatience) {
-    if (!unreachable_.empty()) return unreachable_.front();
-    return "nothing left to do, and the level does not end";
+  if (now - lastDecision_ > kPatienceFor) {
+    const bool idle = task_.urgency == Task::Urgency::Idle ||
+                      (task_.urgency == Task::Urgency::Prepare && insideSince_ >= 0);
+    if (idle && !unreachable_.empty()) return unreachable_.front();
+    if (idle) return "nothing left to do, and the level does not end";
+    char at[64];
+    std::snprintf(at, sizeof at, " near (%.1f, %.1f)", static_cast<double>(feet.x),
+                  static_cast<double>(feet.z));
+    return "no decision has changed for " + std::to_string(static_cast<int>(kPatienceFor)) +
+           " s of game time while " + task_.describe() + at;
   }
   return std::nullopt;
+}
+
+void Pilot::worldMoved(Vec3 feet, double now) {
+  if (explain_)
+    explain_("bot: the world moved by " + metres(platform::distance(*lastFeet_, feet)) +
+             ": planning afresh");
+  way_ = Way{};
+  crossing_ = Crossing{};
+  viewpoint_.clear();
+  badViewpoints_.clear();
+  bestRemaining_ = 1e9f;
+  lastHeadway_ = now;
+  refreshedAt_ = -1;
+  choseAt_ = -1;
+  noteDecision(now);
 }
 
 bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
@@ -152,8 +179,14 @@ void Pilot::choose(const LevelReading& level, const Body& body, double now) {
   if (explain_ && choice.unreachable != unreachable_)
     for (const std::string& why : choice.unreachable) explain_("bot: out of reach: " + why);
   unreachable_ = std::move(choice.unreachable);
-  if (choice.task.same(task_)) return;
+  if (choice.task.same(task_)) {
+    // The same errand, where it is now: things move, the whole world after an origin shift.
+    task_.volume = choice.task.volume;
+    task_.object = choice.task.object;
+    return;
+  }
   task_ = choice.task;
+  noteDecision(now);
   way_ = Way{};
   // A crossing in the air goes on to its landing; the new way is planned after it.
   if (!crossing_.active) crossing_ = Crossing{};

@@ -83,6 +83,8 @@ class Pilot {
   bool rayMeets(platform::Vec3 origin, platform::Vec3 direction, float range,
                 const platform::ObjectRef& target) const;
   void watchHeadway(const Body& body, double now);
+  // Forgets every place the way and the errands were planned in.
+  void worldMoved(platform::Vec3 feet, double now);
   // Something the bot decides or sees happen: a new errand, a corner reached, headway, a
   // press, the level moving on. Ten seconds of game time without one is being stuck.
   void noteDecision(double now) { lastDecision_ = now; }
@@ -138,6 +140,7 @@ class Pilot {
   std::string lastSignature_;
   double lastChange_ = 0;
   double lastDecision_ = 0;
+  std::optional<platform::Vec3> lastFeet_;
 };
 
 }  // namespace bot

@@ -22,7 +22,6 @@ inline constexpr double kHeadwayPeriod = 1.0;   // seconds allowed without getti
 inline constexpr float kHeadwayStep = 0.3f;     // metres that count as getting nearer
 inline constexpr int kStuckEventsToGiveUp = 3;  // stuck this often: the task is set aside a while
 inline constexpr double kSetAside = 15.0;       // seconds
-inline constexpr double kPatience = 30.0;       // seconds of nothing changing before giving up
 inline constexpr float kCornerReached = 0.4f;   // metres, seen from above
 inline constexpr float kPressNear = 2.5f;    // metres from a volume at which its button goes down
 inline constexpr float kShootRange = 20.0f;  // metres: nearer than this the bot stops to shoot
@@ -35,6 +34,9 @@ inline constexpr float kSteepFace = 0.5f;        // a face's normal rises no mor
 inline constexpr float kOverTheFace = 0.15f;     // metres beyond a face its top is sought
 inline constexpr double kCrossingTimeout = 4.0;  // seconds a link's crossing may take
 inline constexpr double kPatienceFor = 10.0;     // seconds without a new decision: stuck
+// Metres the feet may move in a frame before the bot takes it for the world moving (a fall at
+// the motor's fastest covers under a metre a frame).
+inline constexpr float kWorldMoved = 2.0f;
 
 inline float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

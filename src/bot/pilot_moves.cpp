@@ -119,6 +119,7 @@ void Pilot::watchHeadway(const Body& body, double now) {
     choseAt_ = -1;
     return;
   }
+  noteDecision(now);
   // Step aside at random and hop, then take a fresh way.
   const float a = random_.range(0.0f, 2 * platform::kPi);
   jiggle_ = {std::sin(a), 0, std::cos(a)};

@@ -86,7 +86,7 @@ struct Case {
   float playerX = 0, playerY = 0, playerZ = -10;
 };
 
-fs::path writeCase(const Case& c) {
+fs::path writeCase(const Case& c, const std::string& playerExtra = "") {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string folder = std::string("missions-pilot-") + test->name() + "-" + c.name + "-" +
                        std::to_string(::getpid());
@@ -98,7 +98,8 @@ fs::path writeCase(const Case& c) {
       << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh"]})";
   std::string objects =
       (c.floor.empty() ? "" : c.floor + ",\n") +
-      bot_test::playerRigJson(c.playerX, c.playerZ, 0, c.viewChildren, c.playerY) +
+      bot_test::playerRigJson(c.playerX, c.playerZ, 0, c.viewChildren, c.playerY,
+                                                playerExtra) +
       R"(,
     {"name": "Unused"},
     {"name": "LevelSound", "components": [{"class": "AudioSource"}]})";
@@ -234,6 +235,43 @@ TEST(Pilot, JumpsAndDropsWhereTheWayNeedsIt) {
       fs::remove_all(root);
     else
       std::cerr << root << '\n';
+  }
+}
+
+TEST(Pilot, PlansAfreshWhenTheWorldMovesAndSaysWhenNothingHasChangedFor10s) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  Case cases[] = {
+      // 80 m of floor and an origin shifter that recentres the level every 20 m walked.
+      {"a long level recentred on the way",
+       {box("Long", 40, -0.5f, 0, 100, 1, 10), exitAt("EnterUnlockLevel", 80, 0, true)},
+       "",
+       0,
+       {"bot: the world moved by ", "bot: the world moved by ", "autoplay: level completed"},
+       ""},
+      // An automatic exit without the fade it ends the level with: it never ends.
+      {"an automatic exit that never comes",
+       {R"({"name": "MissionComplete", "children": [{"name": "Exit", "components": [
+          {"class": "EndAutoUnlockLevel", "fields": {"releasedLevel": 2, "nextLevel": "end"}}]}]})"},
+       "",
+       1,
+       {"autoplay: level stuck after 10.0",
+        "no decision has changed for 10 s of game time while waiting"}},
+  };
+  cases[0].playerZ = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = writeCase(c, c.name == std::string("a long level recentred on the way")
+                                           ? R"(, {"class": "OriginShifter", "fields": {"threshold": 20}})"
+                                           : "");
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 60;
+    o.explain = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    fs::remove_all(root);
   }
 }
 

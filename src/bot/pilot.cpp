@@ -60,6 +60,10 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   // A jump and an order are taps: the press of the frame before is let go.
   hands_.hold(kit::kJumpButton, false);
   hands_.hold(kit::kOrderButton, false);
+  if (useTapped_) {
+    hands_.hold(kit::kUseButton, false);
+    useTapped_ = false;
+  }
   // The world moved under the body faster than it can walk or fall (the origin shifter
   // recentred the level, a teleport): nothing planned in the old places holds.
   const Vec3 feet = body.feet();
@@ -101,6 +105,12 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
       break;
     case Task::Kind::Shoot:
       doShoot(body, now, &giveUp);
+      break;
+    case Task::Kind::Escort:
+      doEscort(body, now);
+      break;
+    case Task::Kind::Send:
+      doSend(level, body, now);
       break;
   }
   if (giveUp) return giveUp;
@@ -149,6 +159,10 @@ bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
       return has(level.exits, spotPath);
     case Task::Urgency::Ending:
       return level.endingByItself;
+    case Task::Urgency::Escort:
+      return std::any_of(level.escorts.begin(), level.escorts.end(), [&](const Escort& e) {
+        return e.guidePath == task.path && e.sent && !e.arrived;
+      });
     case Task::Urgency::Zone:
       return std::any_of(level.zones.begin(), level.zones.end(),
                          [&](const Zone& z) { return z.spot.path == task.path && z.timeLeft > 0; });
@@ -157,9 +171,16 @@ bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
         return has(level.lookItems, [](const LookItem& i) { return i.path; });
       if (task.kind == Task::Kind::Shoot)
         return has(level.targets, [](const Target& t) { return t.path; });
+      if (task.kind == Task::Kind::Stay)
+        return std::any_of(level.escorts.begin(), level.escorts.end(),
+                           [&](const Escort& e) { return e.spot.path == task.path && !e.sent; });
       return has(level.pickups, spotPath);
     case Task::Urgency::Trigger:
-      return has(level.triggers, spotPath) && memory_.triedTriggers.count(task.path) == 0;
+      if (memory_.triedTriggers.count(task.path) != 0) return false;
+      if (task.kind == Task::Kind::Send)
+        return std::any_of(level.plates.begin(), level.plates.end(),
+                           [&](const AllyPlate& p) { return p.spot.path == task.path; });
+      return has(level.triggers, spotPath);
     case Task::Urgency::Prepare:
       return has(level.laterExits, spotPath) && level.exits.empty();
     case Task::Urgency::Idle:
@@ -187,6 +208,8 @@ void Pilot::choose(const LevelReading& level, const Body& body, double now) {
   }
   task_ = choice.task;
   noteDecision(now);
+  guideSeenAt_.reset();
+  lastTapAt_ = orderedAt_ = -1;
   way_ = Way{};
   // A crossing in the air goes on to its landing; the new way is planned after it.
   if (!crossing_.active) crossing_ = Crossing{};
@@ -252,13 +275,17 @@ std::optional<float> Pilot::reach(const Task& task, const Body& body, std::strin
     if (!best) *why = "no way to any place that sees it";
     return best;
   }
-  const platform::nav::NavPath path = planner_.pathInto(feet, task.volume, body.radius());
+  // An ally to send is first gone to.
+  Volume volume = task.volume;
+  if (task.kind == Task::Kind::Send)
+    if (const platform::GameObject* ally = task.helper.get()) volumeOf(*ally, &volume, false);
+  const platform::nav::NavPath path = planner_.pathInto(feet, volume, body.radius());
   switch (path.status) {
     case platform::nav::NavPathStatus::Complete:
       return Planner::length(path.corners);
     case platform::nav::NavPathStatus::Partial:
       *why = "no way there for the player's capsule (the nearest it gets is " +
-             metres(groundDistanceTo(task.volume, path.corners.back())) + " away)";
+             metres(groundDistanceTo(volume, path.corners.back())) + " away)";
       return std::nullopt;
     case platform::nav::NavPathStatus::StartOffMesh:
       *why = "the player stands off the walkable ground";

@@ -70,6 +70,14 @@ class Pilot {
   void doEnter(const Body& body, double now);
   void doLook(const LevelReading& level, const Body& body, double now);
   void doShoot(const Body& body, double now, std::optional<std::string>* giveUp);
+  // ---- company (pilot_company.cpp) ----
+  // Keeps near the guide under way; the guide moving on is the level moving on.
+  void doEscort(const Body& body, double now);
+  // Gets the ally to follow ("Use" on it), then orders it onto the plate ("Order" with the
+  // view on the plate's floor), then waits for the plate to switch.
+  void doSend(const LevelReading& level, const Body& body, double now);
+  // Taps a button: down this frame, let go at the next (with "Jump" and "Order").
+  void tap(const char* button);
   void stand();
   // Walks to the place chosen to see the task's item or enemy from.
   void goToViewpoint(const Body& body, double now);
@@ -136,6 +144,12 @@ class Pilot {
   double insideSince_ = -1;
   bool fireDown_ = false;
   bool reloadDown_ = false;
+  bool useTapped_ = false;  // "Use" went down last frame for a tap
+  // Company: where the guide was when it last counted as moving on, and the sending of an
+  // ally (when its last tap was, when the order went out).
+  std::optional<platform::Vec3> guideSeenAt_;
+  double lastTapAt_ = -1;
+  double orderedAt_ = -1;
   // When the set of open work last changed, to tell waiting from being stuck.
   std::string lastSignature_;
   double lastChange_ = 0;

@@ -228,22 +228,12 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
   // Guards of a faction hostile to the player's: each keeps its post until it sees or hears
   // the player, then comes after the player and shoots.
   for (std::size_t i = 0; i < guards.size(); ++i) {
-    list += std::string(list.empty() ? "" : ",\n      ") + R"({"name": "Guard)" +
-            std::to_string(i + 1) + R"(", "tag": "Flesh", "layer": 10, "position": )" +
-            vec(centreX(guards[i]), 0, centreZ(guards[i])) + R"(, "components": [
-        {"class": "NavMeshAgent", "fields": {"radius": 0.4}},
-        {"class": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.4}},
-        {"class": "Animator", "fields": {"parameters": [{"name": "AnimState", "type": "Int"}, {"name": "Attack", "type": "Trigger"}],
-          "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Walk", "length": 1, "loop": true}, {"name": "Run", "length": 0.6, "loop": true}, {"name": "Attack", "length": 0.7}],
-          "transitions": [
-            {"from": "Any", "to": "Idle", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 0}]},
-            {"from": "Any", "to": "Walk", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 1}]},
-            {"from": "Any", "to": "Run", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 2}]},
-            {"from": "Any", "to": "Attack", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 3}]}],
-          "defaultState": "Idle"}},
-        {"class": "NpcWeapon", "fields": {"damage": 10, "fireInterval": 0.5}},
-        {"class": "CharacterHealth", "fields": {"health": 100, "destroyDelay": 0.5, "onDeath": [{"target": "/HUD/Kills", "class": "EnemyKillMission", "operation": "CountingKills"}]}},
-        {"class": "AI", "fields": {"factionNum": 2, "walkSpeed": 1.5}}]})";
+    list +=
+        std::string(list.empty() ? "" : ",\n      ") +
+        bot_test::npcJson(
+            "Guard" + std::to_string(i + 1), "Flesh", centreX(guards[i]), centreZ(guards[i]),
+            R"("factionNum": 2, "walkSpeed": 1.5)",
+            R"([{"target": "/HUD/Kills", "class": "EnemyKillMission", "operation": "CountingKills"}])");
   }
   objects.push_back(R"({"name": "Guards", "children": [
       )" + list + "]}");

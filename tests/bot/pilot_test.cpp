@@ -95,11 +95,10 @@ fs::path writeCase(const Case& c, const std::string& playerExtra = "") {
   fs::create_directories(root / "scenes");
   std::ofstream(root / "build.json") << R"({"scenes": ["level", "end"]})";
   std::ofstream(root / "project.json")
-      << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh"]})";
+      << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh", "Guide", "Ally"]})";
   std::string objects =
       (c.floor.empty() ? "" : c.floor + ",\n") +
-      bot_test::playerRigJson(c.playerX, c.playerZ, 0, c.viewChildren, c.playerY,
-                                                playerExtra) +
+      bot_test::playerRigJson(c.playerX, c.playerZ, 0, c.viewChildren, c.playerY, playerExtra) +
       R"(,
     {"name": "Unused"},
     {"name": "LevelSound", "components": [{"class": "AudioSource"}]})";
@@ -260,9 +259,10 @@ TEST(Pilot, PlansAfreshWhenTheWorldMovesAndSaysWhenNothingHasChangedFor10s) {
   cases[0].playerZ = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path root = writeCase(c, c.name == std::string("a long level recentred on the way")
-                                           ? R"(, {"class": "OriginShifter", "fields": {"threshold": 20}})"
-                                           : "");
+    const fs::path root =
+        writeCase(c, c.name == std::string("a long level recentred on the way")
+                         ? R"(, {"class": "OriginShifter", "fields": {"threshold": 20}})"
+                         : "");
     app::AutoplayCommandOptions o;
     o.run.content = root.string();
     o.run.scene = "level";
@@ -272,6 +272,80 @@ TEST(Pilot, PlansAfreshWhenTheWorldMovesAndSaysWhenNothingHasChangedFor10s) {
     EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
     EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
     fs::remove_all(root);
+  }
+}
+
+// Company: a guide led from stop to stop by its move triggers until it stands on the plate
+// that opens the exit; an ally that must hold a plate down so that the door to the exit
+// opens, sent there with "Use" (it follows) and "Order".
+TEST(Pilot, LeadsAGuideAndSendsAnAllyOntoAPlate) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  const std::string manager =
+      R"({"name": "NPC Manager", "components": [{"class": "NpcDirectory"}]})";
+  // NPCs halt within their arrival distance (2.5 m) of where they are sent: a plate they are
+  // to stand on is wider than that.
+  const auto trigger = [](const std::string& name, float x, float z, const std::string& cls,
+                          const std::string& fields, float size = 2) {
+    std::ostringstream o;
+    o << R"({"name": ")" << name << R"(", "layer": 2, "position": [)" << x << ", 1, " << z
+      << R"(], "components": [
+        {"class": "BoxCollider", "fields": {"size": [)"
+      << size << ", 2, " << size << R"(], "isTrigger": true}},
+        {"class": ")"
+      << cls << R"(", "fields": {)" << fields << "}}]}";
+    return o.str();
+  };
+  const auto stop = [](const std::string& name, float x, float z) {
+    std::ostringstream o;
+    o << R"({"name": ")" << name << R"(", "position": [)" << x << ", 0, " << z << "]}";
+    return o.str();
+  };
+  const std::string guide =
+      R"("guide": {"path": "/Guide", "class": "AI"}, "runToDestination": false)";
+  Case cases[] = {
+      {"a guide led to the plate that opens the exit",
+       {manager, bot_test::npcJson("Guide", "Guide", -6, -4, R"("factionNum": 1)"),
+        trigger("Stop1", -6, -6, "NpcMoveTrigger", guide + R"(, "destination": "/Stops/One")"),
+        trigger("Stop2", -6, 6, "NpcMoveTrigger", guide + R"(, "destination": "/Stops/Two")"),
+        R"({"name": "Stops", "children": [)" + stop("One", -6, 6) + ", " + stop("Two", 6, 6) + "]}",
+        trigger(
+            "Plate", 6, 6, "TriggerBox2",
+            R"("triggerByTag1": "Guide", "triggerByTag2": "Guide", "targetObject": "/MissionComplete", "isEnabled": true)",
+            5.5f),
+        exitAt("EnterUnlockLevel", 6, -8, false)},
+       "",
+       0,
+       {"bot: leading /Guide on from /Stop1", "bot: keeping near /Guide",
+        "bot: leading /Guide on from /Stop2", "activate /MissionComplete",
+        "autoplay: level completed"}},
+      {"an ally held on a plate opens the door",
+       {manager,
+        bot_test::npcJson("Ally", "Ally", -4, -6, R"("factionNum": 1, "followOnUse": true)"),
+        room(), exitAt("EnterUnlockLevel", 8, 8, true),
+        trigger(
+            "Plate", -6, 4, "TriggerBox2",
+            R"("triggerByTag1": "Ally", "triggerByTag2": "Ally", "targetObject": "/Room/Door", "isEnabled": false)",
+            4)},
+       "",
+       0,
+       {"bot: sending an ally onto /Plate", "bot: asks /Ally to follow",
+        "bot: orders /Ally onto /Plate", "deactivate /Room/Door", "autoplay: level completed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = writeCase(c);
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 90;
+    o.explain = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    if (!::testing::Test::HasFailure())
+      fs::remove_all(root);
+    else
+      std::cerr << root << '\n';
   }
 }
 

@@ -63,4 +63,28 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
   return o.str();
 }
 
+std::string npcJson(const std::string& name, const std::string& tag, float x, float z,
+                    const std::string& aiFields, const std::string& deathBindings) {
+  std::ostringstream o;
+  o << R"({"name": ")" << name << R"(", "tag": ")" << tag << R"(", "layer": 10, "position": [)" << x
+    << ", 0, " << z << R"(], "components": [
+        {"class": "NavMeshAgent", "fields": {"radius": 0.4}},
+        {"class": "Rigidbody"},
+        {"class": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.4}},
+        {"class": "Animator", "fields": {"parameters": [{"name": "AnimState", "type": "Int"}, {"name": "Attack", "type": "Trigger"}],
+          "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Walk", "length": 1, "loop": true}, {"name": "Run", "length": 0.6, "loop": true}, {"name": "Attack", "length": 0.7}],
+          "transitions": [
+            {"from": "Any", "to": "Idle", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 0}]},
+            {"from": "Any", "to": "Walk", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 1}]},
+            {"from": "Any", "to": "Run", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 2}]},
+            {"from": "Any", "to": "Attack", "canTransitionToSelf": false, "duration": 0.1, "conditions": [{"parameter": "AnimState", "mode": "Equals", "threshold": 3}]}],
+          "defaultState": "Idle"}},
+        {"class": "NpcWeapon", "fields": {"damage": 10, "fireInterval": 0.5}},
+        {"class": "CharacterHealth", "fields": {"health": 100, "destroyDelay": 0.5, "onDeath": )"
+    << deathBindings << R"(}},
+        {"class": "AI", "fields": {)"
+    << aiFields << "}}]}";
+  return o.str();
+}
+
 }  // namespace bot_test

@@ -26,6 +26,7 @@ constexpr int kPlayerLayer = 11;
 // takes off within a frame of the best moment, not on it.
 constexpr float kJumpHeightMargin = 0.9f;
 constexpr float kJumpLengthMargin = 0.85f;
+constexpr float kWalkerCellHeight = 0.05f;
 }  // namespace
 
 // The capsule stands upright whatever way the player faces, so its size comes from its own
@@ -64,6 +65,8 @@ float Body::sprintJumpLength() const {
 
 bool Body::grounded() const { return motor && motor->grounded; }
 
+Vec3 Body::velocity() const { return motor ? motor->velocity : Vec3{}; }
+
 float Body::groundSpeed() const {
   return motor ? std::hypot(motor->velocity.x, motor->velocity.z) : 0.0f;
 }
@@ -94,6 +97,9 @@ platform::NavWalker Body::walker() const {
   w.layers = ~((1u << kCharactersLayer) | (1u << kPlayerLayer));
   w.radius = radius();
   w.height = height();
+  // Fine voxels: a ledge the motor cannot step up stays a ledge (with a jump link) on the mesh
+  // instead of rounding into a step.
+  w.cellHeight = kWalkerCellHeight;
   if (motor) {
     w.maxClimb = stepHeight();
     w.maxSlope = motor->slopeLimit;

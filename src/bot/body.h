@@ -50,8 +50,9 @@ struct Body {
   // air.
   float sprintJumpLength() const;
   bool grounded() const;
-  // How fast the body moves over the ground now.
+  // How fast the body moves over the ground now, and its velocity.
   float groundSpeed() const;
+  platform::Vec3 velocity() const;
   // The view's direction as the look role holds it, recoil included (degrees).
   float viewYaw() const;
   float viewPitch() const;

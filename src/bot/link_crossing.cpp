@@ -14,10 +14,11 @@ constexpr float kBeforeBrink = 0.05f;
 constexpr float kShortOfTheEnd = 0.3f;
 // Below this share of the walk's speed a gap is jumped at a walk.
 constexpr float kWalkEnough = 0.95f;
-// Straight ground before the take-off: to face the way, and to sprint up to speed (the
-// motor reaches a sprint from a walk in a tenth of a second, from standing in a quarter).
+// Straight ground before the start: to face the way, and to sprint up to speed (the motor
+// reaches a sprint from a walk in a tenth of a second, from standing in a quarter: 0.8 m; the
+// view turns round in a third of a second).
 constexpr float kRunUpWalk = 0.8f;
-constexpr float kRunUpSprint = 1.6f;
+constexpr float kRunUpSprint = 2.0f;
 // Beyond the take-off, before the start: the run-up starts this much further back.
 constexpr float kRunUpSpare = 0.5f;
 

@@ -69,6 +69,7 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   const Vec3 feet = body.feet();
   if (lastFeet_ && platform::distance(*lastFeet_, feet) > kWorldMoved) worldMoved(feet, now);
   lastFeet_ = feet;
+  crossingVelocity_ = body.velocity();
   // The level moving on is when gates and doors switch: the geometry is looked at again then,
   // and every second besides.
   const std::string sig = signature(level);
@@ -92,26 +93,12 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   if (task_.urgency == Task::Urgency::Idle && !unreachable_.empty() && !planError_.empty())
     return planError_;
   std::optional<std::string> giveUp;
-  switch (task_.kind) {
-    case Task::Kind::Wait:
-      stand();
-      break;
-    case Task::Kind::Enter:
-    case Task::Kind::Stay:
-      doEnter(body, now);
-      break;
-    case Task::Kind::Look:
-      doLook(level, body, now);
-      break;
-    case Task::Kind::Shoot:
-      doShoot(body, now, &giveUp);
-      break;
-    case Task::Kind::Escort:
-      doEscort(body, now);
-      break;
-    case Task::Kind::Send:
-      doSend(level, body, now);
-      break;
+  // A link under way is finished first, whatever the errand: letting go of the controls over
+  // a gap ends in its pit.
+  if (crossing_.active) {
+    crossLink(body, now);
+  } else {
+    act(level, body, now, &giveUp);
   }
   if (giveUp) return giveUp;
   if (now - lastDecision_ > kPatienceFor) {
@@ -128,12 +115,47 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   return std::nullopt;
 }
 
+void Pilot::act(const LevelReading& level, const Body& body, double now,
+                std::optional<std::string>* giveUp) {
+  switch (task_.kind) {
+    case Task::Kind::Wait:
+      stand();
+      break;
+    case Task::Kind::Enter:
+    case Task::Kind::Stay:
+      doEnter(body, now);
+      break;
+    case Task::Kind::Look:
+      doLook(level, body, now);
+      break;
+    case Task::Kind::Shoot:
+      doShoot(body, now, giveUp);
+      break;
+    case Task::Kind::Escort:
+      doEscort(body, now);
+      break;
+    case Task::Kind::Send:
+      doSend(level, body, now);
+      break;
+  }
+}
+
 void Pilot::worldMoved(Vec3 feet, double now) {
   if (explain_)
     explain_("bot: the world moved by " + metres(platform::distance(*lastFeet_, feet)) +
              ": planning afresh");
-  way_ = Way{};
-  crossing_ = Crossing{};
+  // In the air over a link the jump goes on, over the link where it is now: what moved the
+  // world moved the body by the same (less what the body flew meanwhile).
+  if (crossing_.active) {
+    const Vec3 shift = feet - *lastFeet_ - crossingVelocity_ * frameSeconds_;
+    for (Vec3& c : way_.corners) c += shift;
+    way_.goal += shift;
+    crossing_.from += shift;
+    crossing_.to += shift;
+  } else {
+    way_ = Way{};
+    crossing_ = Crossing{};
+  }
   viewpoint_.clear();
   badViewpoints_.clear();
   bestRemaining_ = 1e9f;

@@ -56,14 +56,18 @@ class Pilot {
     platform::Vec3 from, to, dir;  // dir: unit, seen from above
     LinkShape shape;
     CrossingPlan plan;
-    bool ready = false;   // measured for the way as it is
-    bool active = false;  // under way
+    bool ready = false;     // measured for the way as it is
+    bool canRunUp = false;  // the mesh has room for the run-up before the start
+    bool active = false;    // under way
     double since = 0;
     bool pressed = false;  // "Jump" went down
     bool leftGround = false;
   };
 
   void choose(const LevelReading& level, const Body& body, double now);
+  // Does this frame's part of the errand.
+  void act(const LevelReading& level, const Body& body, double now,
+           std::optional<std::string>* giveUp);
   std::optional<float> reach(const Task& task, const Body& body, std::string* why);
   bool stillOpen(const Task& task, const LevelReading& level) const;
 
@@ -131,6 +135,8 @@ class Pilot {
   TaskMemory memory_;
   Way way_;
   Crossing crossing_;
+  // The start of the link whose last try was too slow: its next gets the run-up.
+  std::optional<platform::Vec3> runUpFor_;
   std::map<std::string, platform::Vec3> viewpoint_;  // where to stand to see an item or enemy
   std::map<std::string, std::vector<platform::Vec3>> badViewpoints_;  // tried without sight
   double arrivedAt_ = -1;
@@ -155,6 +161,7 @@ class Pilot {
   double lastChange_ = 0;
   double lastDecision_ = 0;
   std::optional<platform::Vec3> lastFeet_;
+  platform::Vec3 crossingVelocity_;  // the body's, the frame before
 };
 
 }  // namespace bot

@@ -33,6 +33,9 @@ inline constexpr float kShin = 0.1f;             // metres above the feet a ledg
 inline constexpr float kSteepFace = 0.5f;        // a face's normal rises no more than this
 inline constexpr float kOverTheFace = 0.15f;     // metres beyond a face its top is sought
 inline constexpr double kCrossingTimeout = 4.0;  // seconds a link's crossing may take
+inline constexpr float kLinkNear = 1.0f;         // metres beyond a link's run-up its way is kept
+inline constexpr float kLinkAhead = 2.5f;        // metres beyond it the link decides the pace
+inline constexpr float kJiggleReach = 0.8f;      // metres a step aside must find ground at
 inline constexpr double kPatienceFor = 10.0;     // seconds without a new decision: stuck
 // Metres the feet may move in a frame before the bot takes it for the world moving (a fall at
 // the motor's fastest covers under a metre a frame).

@@ -30,6 +30,14 @@ constexpr float kAlignedCos = 0.966f;  // 15 degrees
 constexpr float kBeginWithin = 0.6f;
 // Landed where the link ends: within this of its height.
 constexpr float kLandedHeight = 0.6f;
+// The share of the planned speed a take-off wants, and how far before it the bot still stops
+// (the motor brakes from a walk within a third of a metre).
+constexpr float kFastEnough = 0.8f;
+constexpr float kStopWithin = 0.6f;
+// Metres off a link's line the body may be and count as on it.
+constexpr float kOnTheLine = 0.4f;
+// Link starts this close are the same link's.
+constexpr float kSameLinkEnd = 0.3f;
 
 float dot2D(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
 
@@ -104,12 +112,20 @@ void Pilot::prepareNextLink(const Body& body) {
   in.y = 0;
   const float inLength = platform::length(in);
   const bool aligned = inLength > 1e-3f && dot2D(in / inLength, crossing_.dir) > kAlignedCos;
-  if (aligned && inLength >= crossing_.plan.runUp) return;
   const platform::nav::NavMesh& mesh = *planner_.mesh();
   Vec3 runUp;
-  if (!mesh.findNearest(crossing_.from - crossing_.dir * crossing_.plan.runUp, {0.2f, 1.0f, 0.2f},
-                        &runUp) ||
-      mesh.raycast(crossing_.from, runUp).blocked || mesh.raycast(prev, runUp).blocked)
+  crossing_.canRunUp = mesh.findNearest(crossing_.from - crossing_.dir * crossing_.plan.runUp,
+                                        {0.2f, 1.0f, 0.2f}, &runUp) &&
+                       !mesh.raycast(crossing_.from, runUp).blocked &&
+                       !mesh.raycast(prev, runUp).blocked;
+  // Coming in on the link's line already, at the speed of the take-off: on from here (unless
+  // the last try was too slow).
+  const bool fastEnough =
+      at == 1 && dot2D(body.velocity(), crossing_.dir) >= kFastEnough * crossing_.plan.speed;
+  const bool again = runUpFor_ && groundDistance(*runUpFor_, crossing_.from) < kSameLinkEnd;
+  runUpFor_.reset();
+  if (!crossing_.canRunUp ||
+      (!again && aligned && (inLength >= crossing_.plan.runUp || fastEnough)))
     return;
   way_.corners.insert(way_.corners.begin() + static_cast<std::ptrdiff_t>(at), runUp);
   for (platform::nav::NavPathLink& l : way_.links)
@@ -122,7 +138,15 @@ bool Pilot::beginCrossing(const Body& body, double now) {
   const std::size_t s = crossing_.start;
   if (way_.next != s && !(s == 0 && way_.next == 1)) return false;
   const Vec3 feet = body.feet();
-  const float within = std::max(kBeginWithin, -crossing_.plan.takeOff + kBeginWithin);
+  // A jump at a sprint is run up to from the whole run-up on the link's line; any other from
+  // near the start, or its take-off when that comes first.
+  const Vec3 rel = feet - crossing_.from;
+  const float along = dot2D(rel, crossing_.dir);
+  const float aside = std::fabs(rel.x * crossing_.dir.z - rel.z * crossing_.dir.x);
+  const bool onTheLine = along < 0 && aside < kOnTheLine;
+  const float within = crossing_.plan.sprint && onTheLine
+                           ? crossing_.plan.runUp + kBeginWithin
+                           : std::max(kBeginWithin, -crossing_.plan.takeOff + kBeginWithin);
   if (groundDistance(feet, crossing_.from) > within) return false;
   if (std::fabs(feet.y - crossing_.from.y) > kLandedHeight) return false;
   crossing_.active = true;
@@ -151,8 +175,24 @@ void Pilot::crossLink(const Body& body, double now) {
   hands_.hold(kit::kSprintButton, c.plan.sprint && facing);
 
   const bool grounded = body.grounded();
+  // Too slow to clear a gap by the time the brink comes: stop short of it and take a run-up
+  // (where the level has room for one).
+  if (!c.leftGround && !c.pressed && c.plan.sprint && grounded && c.canRunUp &&
+      along > c.plan.takeOff - kStopWithin && body.groundSpeed() < kFastEnough * c.plan.speed) {
+    hands_.move(0, 0);
+    hands_.hold(kit::kSprintButton, false);
+    runUpFor_ = c.from;
+    c.active = false;
+    c.ready = false;
+    way_.plannedAt = -1;
+    if (explain_) explain_("bot: too slow for the jump: a run-up first");
+    return;
+  }
+  // Down a ledge the body may slide off its brink still touching ground: half way down counts
+  // as having left the top.
+  const bool halfWayDown = c.shape.rise < 0 && feet.y < c.from.y + 0.5f * c.shape.rise;
   if (!c.leftGround) {
-    if (!grounded) {
+    if (!grounded || (!c.plan.jump && halfWayDown)) {
       c.leftGround = true;
       noteDecision(now);
     } else if (c.plan.jump) {

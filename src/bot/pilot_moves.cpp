@@ -24,7 +24,11 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
     crossLink(body, now);
     return true;
   }
-  if (way_.plannedAt < 0 || now - way_.plannedAt >= kReplanPeriod || way_.goal != goal) {
+  // Near a link's start the way is kept: a fresh one would start the run-up over again.
+  const bool atLink = crossing_.ready && way_.goal == goal && way_.plannedAt >= 0 &&
+                      groundDistance(feet, crossing_.from) < crossing_.plan.runUp + kLinkNear;
+  if (way_.plannedAt < 0 || (now - way_.plannedAt >= kReplanPeriod && !atLink) ||
+      way_.goal != goal) {
     const platform::nav::NavPath path = planner_.pathTo(feet, goal, extents);
     if (path.status != platform::nav::NavPathStatus::Complete) {
       stand();
@@ -68,7 +72,11 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
   }
 
   const Vec3 to = way_.corners[way_.next] - feet;
-  jumpIfALedgeIsAhead(body, to);
+  // A link ahead is taken as its plan says: no other jump, and no sprint into a jump that
+  // wants a walk (up a ledge, over its face at the top of the jump).
+  const bool linkAhead =
+      crossing_.ready && groundDistance(feet, crossing_.from) < crossing_.plan.runUp + kLinkAhead;
+  if (!linkAhead) jumpIfALedgeIsAhead(body, to);
   const float wantedYaw = yawOf(to);
   const Turn turn = turnToward(body.viewYaw(), body.viewPitch(), wantedYaw, 0, maxTurn_);
   const float sensitivity = body.lookSensitivity();
@@ -80,7 +88,8 @@ bool Pilot::walk(const Body& body, Vec3 goal, Vec3 extents, double now, bool slo
   if (slowAtEnd && remaining < 1.5f) scale = std::max(0.35f, remaining / 1.5f);
   hands_.move(stick.x * scale, stick.y * scale);
   const bool facing = std::fabs(wrapDegrees(wantedYaw - body.viewYaw())) < 20.0f;
-  hands_.hold(kit::kSprintButton, facing && remaining > 3.0f && now >= jiggleUntil_);
+  const bool sprint = facing && remaining > 3.0f && now >= jiggleUntil_;
+  hands_.hold(kit::kSprintButton, sprint && (!linkAhead || crossing_.plan.sprint));
   return true;
 }
 
@@ -120,11 +129,24 @@ void Pilot::watchHeadway(const Body& body, double now) {
     return;
   }
   noteDecision(now);
-  // Step aside at random and hop, then take a fresh way.
+  // Step aside at random and hop, then take a fresh way: toward ground, never over a brink
+  // (a hop beside a gap ends in its pit), and no hop where a link is near.
+  const Vec3 feet = body.feet();
   const float a = random_.range(0.0f, 2 * platform::kPi);
-  jiggle_ = {std::sin(a), 0, std::cos(a)};
-  jiggleUntil_ = now + 0.4;
-  hands_.hold(kit::kJumpButton, true);
+  for (int turn = 0; turn < 8; ++turn) {
+    const float angle = a + static_cast<float>(turn) * platform::kPi / 4;
+    const Vec3 dir{std::sin(angle), 0, std::cos(angle)};
+    const Vec3 step = feet + dir * kJiggleReach;
+    if (!probe(body, {step.x, feet.y + body.stepHeight(), step.z}, {0, -1, 0},
+               2 * body.stepHeight()))
+      continue;
+    jiggle_ = dir;
+    jiggleUntil_ = now + 0.4;
+    const bool linkNear =
+        crossing_.ready && groundDistance(feet, crossing_.from) < crossing_.plan.runUp + 2;
+    if (!linkNear) hands_.hold(kit::kJumpButton, true);
+    break;
+  }
   way_.plannedAt = -1;
 }
 

@@ -32,7 +32,7 @@ TEST(LinkCrossing, WhereToJumpHowFastAndFromHowFarBack) {
        {1.1f, 0.5f, std::nullopt, 0.5f, false},
        {true, false, -0.5f, 1.0f, 4}},
       // From the brink: 2.65 m to cover in 0.5 s wants 5.3 m/s, more than a walk.
-      {"across a 2.5 m gap", {3.3f, 0, 0.4f, std::nullopt, false}, {true, true, 0.35f, 1.6f, 7}},
+      {"across a 2.5 m gap", {3.3f, 0, 0.4f, std::nullopt, false}, {true, true, 0.35f, 2.0f, 7}},
       // 0.85 m in 0.5 s is a walk's work.
       {"across a crack", {1.5f, 0, 0.4f, std::nullopt, false}, {true, false, 0.35f, 0.8f, 4}},
       // 2.35 m in 0.711 s: 3.31 m/s, a walk.

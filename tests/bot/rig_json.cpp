@@ -64,10 +64,10 @@ std::string playerRigJson(float x, float z, float yaw, const std::string& viewCh
 }
 
 std::string npcJson(const std::string& name, const std::string& tag, float x, float z,
-                    const std::string& aiFields, const std::string& deathBindings) {
+                    const std::string& aiFields, const std::string& deathBindings, float y) {
   std::ostringstream o;
   o << R"({"name": ")" << name << R"(", "tag": ")" << tag << R"(", "layer": 10, "position": [)" << x
-    << ", 0, " << z << R"(], "components": [
+    << ", " << y << ", " << z << R"(], "components": [
         {"class": "NavMeshAgent", "fields": {"radius": 0.4}},
         {"class": "Rigidbody"},
         {"class": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.4}},

@@ -17,10 +17,11 @@ std::string reference(const std::string& path, const std::string& cls);
 std::string playerRigJson(float x, float z, float yaw, const std::string& viewChildren = "",
                           float y = 0, const std::string& playerExtra = "");
 
-// A non-player character on the characters' layer (10): a navigation agent, a moving body, a
-// capsule, an animator with the gaits and the attack, a weapon, health (whose `onDeath` is
+// A non-player character at (x, y, z) on the characters' layer (10): a navigation agent, a moving
+// body, a capsule, an animator with the gaits and the attack, a weapon, health (whose `onDeath` is
 // `deathBindings`, a JSON list) and the behaviour with `aiFields` (JSON object members, or "").
 std::string npcJson(const std::string& name, const std::string& tag, float x, float z,
-                    const std::string& aiFields, const std::string& deathBindings = "[]");
+                    const std::string& aiFields, const std::string& deathBindings = "[]",
+                    float y = 0);
 
 }  // namespace bot_test

@@ -127,6 +127,17 @@ void NavCrowd::Impl::planFirstStretch(CrowdAgentRecord& record) {
   query->updateSlicedFindPath(kQuickIterations, nullptr);
   if (dtStatusFailed(query->finalizeSlicedFindPath(polys, &count, kQuickPolygons))) count = 0;
   if (count > 0 && polys[count - 1] != ag->targetRef) {
+    // A stretch that does not reach the target stops short of its first link: a jump on a
+    // guess would have to be jumped back when the whole path comes.
+    for (int i = 1; i < count; ++i) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      mesh->impl().mesh->getTileAndPolyByRefUnsafe(polys[i], &tile, &poly);
+      if (poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        count = i;
+        break;
+      }
+    }
     // Partial: the stretch ends at the point of its last polygon nearest the target.
     if (dtStatusFailed(query->closestPointOnPoly(polys[count - 1], ag->targetPos, end, nullptr)))
       count = 0;

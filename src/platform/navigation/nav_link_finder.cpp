@@ -20,9 +20,9 @@ constexpr float kSameLink = 0.6f;   // ends this close (in spacings) make the sa
 constexpr int kMaxLanding = 64;     // polygons looked at beyond one place on an edge
 constexpr int kQueryNodes = 256;    // the finder's queries look up polygons, not paths
 constexpr float kSpare = 0.02f;     // metres the geometry's heights may miss a limit by
-// The way over is kept clear this share of a radius to either side of its middle: within a
-// corridor just wide enough for the walker the walls stay out of it.
-constexpr float kBodyWidth = 0.9f;
+// The way over is kept clear a radius to either side of its middle (the radius the mesh keeps
+// from walls), so that a jump beside the end of a wall does not catch it.
+constexpr float kBodyWidth = 1.0f;
 
 float dist2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -144,9 +144,15 @@ class Finder {
     if (grid_.blocks({edgePoint.x, wallTest, edgePoint.z},
                      {edgePoint.x + out.x * wallDepth, wallTest, edgePoint.z + out.z * wallDepth}))
       return;
-    std::vector<Landing> landings = landingsBeyond(from, start, edgePoint, out);
-    for (const Landing& landing : landings) {
-      if (tryLink(start, landing)) return;
+    // The nearest way across (or up) and the nearest way down are both kept: over a gap with
+    // a pit below, the pit is nearer but the far side is where the walker wants to go.
+    bool across = false;
+    bool down = false;
+    for (const Landing& landing : landingsBeyond(from, start, edgePoint, out)) {
+      const bool downward = groundUnder(landing.at) - groundUnder(start) < -climb_;
+      bool& done = downward ? down : across;
+      if (!done) done = tryLink(start, landing);
+      if (across && down) return;
     }
   }
 

@@ -125,6 +125,7 @@ std::shared_ptr<const nav::NavMesh> NavigationSystem::meshFor(const NavWalker& w
   build.agentMaxClimb = walker.maxClimb;
   build.agentMaxSlope = walker.maxSlope;
   build.jump = walker.jump;
+  if (walker.cellHeight > 0) build.cellHeight = walker.cellHeight;
   std::string why;
   std::shared_ptr<const nav::NavMesh> mesh = cache_->getOrBuild(geometry, build, &why);
   if (!mesh && error) *error = why;

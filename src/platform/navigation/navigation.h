@@ -52,6 +52,9 @@ struct NavWalker {
   std::uint32_t layers = 0xFFFFFFFFu;
   // Its jump, for the links of its mesh (nav_link.h).
   nav::NavJump jump = nav::kCharacterJump;
+  // The voxels' height for its mesh; 0: the scene's. Finer voxels keep a ledge a little higher
+  // than the walker's step from turning into one (the voxels round heights by up to a cell).
+  float cellHeight = 0;
 };
 
 // A hand-placed link the scene's mesh leaves out, and why.

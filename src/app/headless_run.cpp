@@ -37,15 +37,34 @@ bool HeadlessRun::start(std::ostream& out, std::ostream& err) {
   return true;
 }
 
-HeadlessRun::~HeadlessRun() { timeline_.reset(); }
+HeadlessRun::~HeadlessRun() {
+  audio_.reset();
+  timeline_.reset();
+}
 
 bool HeadlessRun::loadFirstScene(std::ostream& err) {
+  if (!options_.audioOut.empty()) {
+    audio_ = OfflineAudio::open(*engine_, options_.audioOut, options_.fps, err);
+    if (!audio_) return false;
+  }
   std::string error;
   if (!engine_->loadSceneNow(scene_, &error)) {
     err << "missions: " << error << '\n';
     return false;
   }
+  frameDone();
   return true;
+}
+
+void HeadlessRun::frameDone() {
+  if (audio_) audio_->renderFrame();
+}
+
+bool HeadlessRun::soundWritten(std::ostream& err) {
+  if (!audio_) return true;
+  const bool ok = audio_->finish(err);
+  audio_.reset();
+  return ok;
 }
 
 void HeadlessRun::end() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/offline_audio.h"
 #include "app/platform_setup.h"
 #include "app/run_command.h"
 #include "app/timeline.h"
@@ -27,8 +28,11 @@ class HeadlessRun {
   bool start(std::ostream& out, std::ostream& err);
 
   // The scene named in the options, else the first of the build list; false with the
-  // message on `err`.
+  // message on `err`. With --audio-out the sound file is opened first, so that the scene's
+  // first sounds are in it.
   bool loadFirstScene(std::ostream& err);
+  // After every frame: the frame's sound into the --audio-out file.
+  void frameDone();
 
   // Closes the run on the timeline: "quit" when the game asked to, the preference store
   // written out, then "end of run".
@@ -36,6 +40,8 @@ class HeadlessRun {
   // False, with the message on `err`, when the store could not write values at the end and
   // they are lost: that never passes as a clean end.
   bool savedEverything(std::ostream& err) const;
+  // False, with the message on `err`, when the --audio-out file could not be written whole.
+  bool soundWritten(std::ostream& err);
 
   platform::Engine& engine() { return *engine_; }
   Timeline& timeline() { return *timeline_; }
@@ -48,7 +54,8 @@ class HeadlessRun {
   std::string scene_;
   std::unique_ptr<platform::Engine> engine_;
   PlatformSetup setup_;
-  std::unique_ptr<Timeline> timeline_;  // writes until the run ends; goes before the engine
+  std::unique_ptr<Timeline> timeline_;   // writes until the run ends; goes before the engine
+  std::unique_ptr<OfflineAudio> audio_;  // listens to the engine; goes before it
   std::size_t lostPreferences_ = 0;
 };
 

@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
       ->add_option("--nav-cache", run.navCache,
                    "Folder for built navigation meshes (\"\": memory only)")
       ->capture_default_str();
+  runCmd->add_option("--audio-out", run.audioOut,
+                     "Render the run's sound offline, on the frame clock, to this 16-bit 48 kHz "
+                     "stereo WAV file");
   std::string adsAvailable;
   runCmd->add_option("--ads-available", adsAvailable, "Ads stand-in: every request filled or none")
       ->check(CLI::IsMember({"yes", "no"}));

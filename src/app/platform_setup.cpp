@@ -123,7 +123,8 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
     physics.setQueriesHitTriggers(v->as<bool>());
   platform::installGui(engine, screen.width, screen.height);
   platform::installAnimation(engine);
-  platform::installAudio(engine);
+  platform::AudioSystem& audio = platform::installAudio(engine);
+  if (content) audio.clips().setFolder(content->folder().root() / "sounds");
   platform::installNavigation(engine, navCache).setGeometryProvider(walkableGeometry);
   engine.addSystem(std::make_unique<DebugView>(engine));
   platform::installAds(engine, adsSettings(project, ads));

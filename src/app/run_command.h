@@ -32,10 +32,12 @@ struct RunOptions {
   int screenWidth = 1280, screenHeight = 720;
   std::string navCache;  // built navigation meshes; empty: kept in memory only
   AdsOverrides ads;
+  std::string audioOut;  // a 16-bit 48 kHz stereo WAV of the run's sound; empty: none
 };
 
 // 0: the run ended normally; 1: a script expectation failed; 2: the content, the script or
-// the options could not be used; 3: preference values could not be saved and are lost.
+// the options could not be used, or the sound file could not be written; 3: preference
+// values could not be saved and are lost.
 int runContent(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

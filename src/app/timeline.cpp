@@ -24,7 +24,10 @@ std::string formatFloat(float v) {
 }
 }  // namespace
 
-Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+Timeline::Timeline(platform::Engine& engine, std::ostream& out)
+    : Timeline(engine, [&out](const Line& l) { out << format(l) << '\n'; }) {}
+
+Timeline::Timeline(platform::Engine& engine, Sink sink) : engine_(engine), sink_(std::move(sink)) {
   // Lines logged while the run was set up (the preference store's, on opening its file).
   for (const platform::LogLine& l : engine.log().lines()) line("log " + l.text);
   engine.log().addListener([this](const platform::LogLine& l) { line("log " + l.text); });
@@ -91,7 +94,15 @@ Timeline::Timeline(platform::Engine& engine, std::ostream& out) : engine_(engine
 
 Timeline::~Timeline() {
   engine_.log().clearListeners();
-  engine_.observer() = {};
+  // Only what the timeline set: a front-end's stage timing stays.
+  auto& obs = engine_.observer();
+  obs.sceneLoaded = {};
+  obs.timeScaleChanged = {};
+  obs.activeChanged = {};
+  obs.animatorInteger = {};
+  obs.animatorTrigger = {};
+  obs.shot = {};
+  obs.hit = {};
   engine_.prefs().setWriteObserver({});
   if (auto* audio = engine_.system<platform::AudioSystem>()) audio->setObserver({});
   platform::setAdsObserver(engine_, {});
@@ -99,10 +110,14 @@ Timeline::~Timeline() {
 }
 
 void Timeline::line(const std::string& text) {
+  sink_(Line{engine_.time().frameCount, engine_.time().time, text});
+}
+
+std::string Timeline::format(const Line& l) {
   char stamp[48];
-  std::snprintf(stamp, sizeof stamp, "[%6llu %9.3f] ",
-                static_cast<unsigned long long>(engine_.time().frameCount), engine_.time().time);
-  out_ << stamp << text << '\n';
+  std::snprintf(stamp, sizeof stamp, "[%6llu %9.3f] ", static_cast<unsigned long long>(l.frame),
+                l.time);
+  return stamp + l.text;
 }
 
 }  // namespace app

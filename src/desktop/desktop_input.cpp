@@ -28,6 +28,8 @@ std::string_view keyCode(int scancode) {
       {SDL_SCANCODE_1, "Digit1"},
       {SDL_SCANCODE_SPACE, "Space"},
       {SDL_SCANCODE_LCTRL, "ControlLeft"},
+      {SDL_SCANCODE_RCTRL, "ControlRight"},
+      {SDL_SCANCODE_Y, "KeyY"},
       {SDL_SCANCODE_LSHIFT, "ShiftLeft"},
       {SDL_SCANCODE_ESCAPE, "Escape"},
       {SDL_SCANCODE_TAB, "Tab"},

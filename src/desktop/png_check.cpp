@@ -94,25 +94,25 @@ int main(int argc, char** argv) {
   bool ok = static_cast<long>(colours.size()) >= wanted;
   std::cout << argv[1] << ": " << w << "x" << h << ", " << (ok ? "at least " : "only ")
             << colours.size() << " colours\n";
-  for (const std::string& spec : pixels) {
+  for (const std::string& pixelCheck : pixels) {
     int x = 0, y = 0, used = 0;
-    if (std::sscanf(spec.c_str(), "%d,%d:%n", &x, &y, &used) != 2 || used == 0 || x < 0 || y < 0 ||
-        x >= w || y >= h) {
+    if (std::sscanf(pixelCheck.c_str(), "%d,%d:%n", &x, &y, &used) != 2 || used == 0 || x < 0 ||
+        y < 0 || x >= w || y >= h) {
       std::cerr << "missions-png-check: --pixel expects X,Y:CONDITION inside the picture, found "
-                << spec << '\n';
+                << pixelCheck << '\n';
       stbi_image_free(data);
       return 2;
     }
     const unsigned char* p = data + (static_cast<std::size_t>(y) * w + x) * 4;
     const Pixel px{p[0], p[1], p[2]};
-    const auto result = holds(spec.substr(static_cast<std::size_t>(used)), px);
+    const auto result = holds(pixelCheck.substr(static_cast<std::size_t>(used)), px);
     if (!result) {
-      std::cerr << "missions-png-check: cannot read the condition in " << spec << '\n';
+      std::cerr << "missions-png-check: cannot read the condition in " << pixelCheck << '\n';
       stbi_image_free(data);
       return 2;
     }
     std::cout << "  (" << x << ", " << y << ") is rgb(" << px.r << ", " << px.g << ", " << px.b
-              << "): " << spec.substr(static_cast<std::size_t>(used))
+              << "): " << pixelCheck.substr(static_cast<std::size_t>(used))
               << (*result ? " holds\n" : " does NOT hold\n");
     ok = ok && *result;
   }

@@ -262,6 +262,7 @@ void PlayerInput::endPress(const Press& p, float x, float y, const WindowView& v
         if (p.target == "terms") consent->openTerms();
         if (p.target == "privacy") consent->openPrivacy();
       }
+      if (overlayListener_) overlayListener_(p.target);
       break;
     }
     default:
@@ -273,6 +274,7 @@ void PlayerInput::endPress(const Press& p, float x, float y, const WindowView& v
 
 void PlayerInput::key(std::string_view code, bool down, bool repeat) {
   if (down && repeat) return;
+  if (filter_ && filter_->key(code, down)) return;
   if (down) {
     if (code == "F1") return void(toggled_.insert(WindowKey::Help));
     if (code == "F3") return void(toggled_.insert(WindowKey::Stats));
@@ -302,6 +304,7 @@ void PlayerInput::focusLost() { releaseEverything(); }
 void PlayerInput::mouseMotion(float x, float y, float dx, float dy, const WindowView& view) {
   mouseX_ = x;
   mouseY_ = y;
+  if (filter_) filter_->mouseMotion(x, y);
   if (wantsCapture()) {
     lookX_ += dx * kMouseDegreesPerPixel;
     lookY_ -= dy * kMouseDegreesPerPixel;
@@ -317,12 +320,14 @@ void PlayerInput::mouseButton(MouseButton button, bool down) {
 }
 
 void PlayerInput::wheel(float notches) {
+  if (filter_ && filter_->wheel()) return;
   if (!overlayUp()) wheel_ += notches * kWheelStep;
 }
 
 void PlayerInput::mouseLeft(bool down, float x, float y, const WindowView& view) {
   mouseX_ = x;
   mouseY_ = y;
+  if (filter_ && filter_->mouseLeft(down, x, y)) return;
   const int holder = kMouseHolder + kLeftButton;
   if (down && wantsCapture()) {
     holds_.set(kit::kFireButton, holder, true, *source_);

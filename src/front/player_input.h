@@ -19,6 +19,7 @@
 // The mouse is captured while the game's cursor is locked and a level is played; an Escape
 // the game does not answer with a pause frees it.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,19 @@ const std::vector<ControlHelp>& controlsHelp();
 
 // The mouse buttons besides the left one, which presses like a finger.
 enum class MouseButton { Right, Middle };
+
+// Something in front of the player's input that sees every key and mouse event first and may
+// take it (the designer's play mode, its panels and its tools in the view): what it takes the
+// game does not get. It takes only presses it acts on and the releases of presses it took,
+// so that nothing the game holds is left held.
+class InputFilter {
+ public:
+  virtual ~InputFilter() = default;
+  virtual bool key(std::string_view code, bool down) = 0;
+  virtual bool mouseLeft(bool down, float x, float y) = 0;
+  virtual void mouseMotion(float x, float y) = 0;
+  virtual bool wheel() = 0;
+};
 
 class PlayerInput {
  public:
@@ -118,6 +132,16 @@ class PlayerInput {
   // Whether the key was pressed since the last call.
   bool toggled(WindowKey key);
 
+  // Puts `filter` (or nothing) in front of the keys and the mouse.
+  void setFilter(InputFilter* filter) { filter_ = filter; }
+  // The source the game's input reads, for a recorder put round it.
+  const std::shared_ptr<platform::ScriptedInput>& source() const { return source_; }
+  // Told of every press on the services' screens that acted: "accept", "terms", "privacy"
+  // (the consent dialog's), "close" (the ad's).
+  void setOverlayListener(std::function<void(std::string_view action)> listener) {
+    overlayListener_ = std::move(listener);
+  }
+
  private:
   // What a press (the left mouse button or one finger) went to.
   struct Press {
@@ -153,6 +177,8 @@ class PlayerInput {
   bool escapeTapped_ = false;
   bool quit_ = false;
   std::set<WindowKey> toggled_;
+  InputFilter* filter_ = nullptr;
+  std::function<void(std::string_view)> overlayListener_;
 };
 
 }  // namespace front

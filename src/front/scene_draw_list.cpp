@@ -399,6 +399,8 @@ void visit(const GameObject& o, const std::function<void(const GameObject&)>& fn
     if (const GameObject* child = ref.get()) visit(*child, fn);
 }
 
+}  // namespace
+
 void addDebugShapes(DrawList& out, const std::vector<platform::DebugShape>& shapes) {
   const auto line = [&](const Vec3& a, const Vec3& b, const Color& c) {
     out.lines.push_back({a, b, c});
@@ -438,8 +440,6 @@ void addDebugShapes(DrawList& out, const std::vector<platform::DebugShape>& shap
     }
   }
 }
-
-}  // namespace
 
 Color npcColor(std::optional<int> state) {
   if (!state || *state < 0 || *state >= static_cast<int>(std::size(kNpcByState)))

@@ -23,6 +23,7 @@
 
 namespace platform {
 class Engine;
+struct DebugShape;
 }  // namespace platform
 
 namespace front {
@@ -61,6 +62,9 @@ struct DrawOptions {
 };
 
 DrawList buildDrawList(const platform::Engine& engine, const DrawOptions& options);
+// Debug shapes as lines and spheres of the list (the play mode adds what a selected object
+// draws).
+void addDebugShapes(DrawList& out, const std::vector<platform::DebugShape>& shapes);
 
 // An NPC's colour by the value of "AnimState", or without one.
 Color npcColor(std::optional<int> animState);

@@ -3,6 +3,7 @@
 #include "kit/npc_behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/debug_draw/debug_draw.h"
 
 namespace kit {
 
@@ -13,7 +14,17 @@ constexpr float kArrivalCheck = 0.1f;
 }  // namespace
 
 void NpcMoveTrigger::describe(platform::ClassBuilder<NpcMoveTrigger>& b) {
-  b.field("guide", &NpcMoveTrigger::guide)
+  // Where the trigger sends its guide, from the trigger and from the guide.
+  b.drawSelected([](const NpcMoveTrigger& t, platform::DebugDraw& d) {
+     const platform::GameObject* to = t.destination.get();
+     if (!to) return;
+     const platform::Color color{0.9f, 0.4f, 1, 1};
+     d.line(t.gameObject().position(), to->position(), color);
+     d.wireSphere(to->position(), 0.3f, color);
+     if (const auto* guide = t.guide.get())
+       d.line(guide->gameObject().position(), to->position(), color);
+   })
+      .field("guide", &NpcMoveTrigger::guide)
       .field("destination", &NpcMoveTrigger::destination)
       .field("runToDestination", &NpcMoveTrigger::runToDestination)
       .field("line", &NpcMoveTrigger::line)

@@ -1,11 +1,26 @@
 #include "kit/waypoint_route.h"
 
 #include "platform/core/game_object.h"
+#include "platform/debug_draw/debug_draw.h"
 
 namespace kit {
 
 void WaypointRoute::describe(platform::ClassBuilder<WaypointRoute>& b) {
-  b.field("wayPoints", &WaypointRoute::wayPoints).uses(platform::FieldUse::Optional);
+  b.drawSelected([](const WaypointRoute& r, platform::DebugDraw& d) { r.drawRoute(d); })
+      .field("wayPoints", &WaypointRoute::wayPoints)
+      .uses(platform::FieldUse::Optional);
+}
+
+void WaypointRoute::drawRoute(platform::DebugDraw& d) const {
+  const platform::Color point{1, 0.85f, 0.1f, 1}, leg{1, 0.6f, 0.1f, 1};
+  const platform::GameObject* last = nullptr;
+  for (const platform::ObjectRef& ref : wayPoints) {
+    const platform::GameObject* p = ref.get();
+    if (!p) continue;
+    d.wireSphere(p->position(), 0.25f, point);
+    if (last) d.line(last->position(), p->position(), leg);
+    last = p;
+  }
 }
 
 void WaypointRoute::awake() {

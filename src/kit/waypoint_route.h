@@ -10,6 +10,10 @@
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
 
+namespace platform {
+class DebugDraw;
+}
+
 namespace kit {
 
 class WaypointRoute final : public platform::Component {
@@ -17,6 +21,8 @@ class WaypointRoute final : public platform::Component {
   std::vector<platform::ObjectRef> wayPoints;
 
   static void describe(platform::ClassBuilder<WaypointRoute>& b);
+  // Its waypoints and the legs between them, as the play mode shows a selected route.
+  void drawRoute(platform::DebugDraw& d) const;
   void awake() override;
 
   int count() const { return static_cast<int>(wayPoints.size()); }

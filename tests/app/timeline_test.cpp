@@ -56,4 +56,27 @@ TEST(Timeline, ShotsHitsAndAnimationParametersAreStampedLines) {
             "[     2     0.033] animator /Zombie trigger Attack\n");
 }
 
+// The window's play mode takes the lines as they come, stamps apart, and keeps the stage
+// timing the window set on the engine's observer when the timeline goes.
+TEST(Timeline, LinesReachASinkWithTheirStampsAndTheTimelineLeavesWhatOthersSet) {
+  platform::Engine engine;
+  int stages = 0;
+  engine.observer().phaseBegan = [&](platform::FramePhase) { ++stages; };
+  std::vector<app::Timeline::Line> lines;
+  {
+    app::Timeline timeline(engine, [&](const app::Timeline::Line& l) { lines.push_back(l); });
+    engine.runFrame(1.0 / 60);
+    engine.runFrame(1.0 / 60);
+    engine.log().write("Door opened");
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].frame, 2u);
+  EXPECT_NEAR(lines[0].time, 2.0 / 60, 1e-6);  // game time adds up 32-bit frame times
+  EXPECT_EQ(lines[0].text, "log Door opened");
+  EXPECT_EQ(app::Timeline::format(lines[0]), "[     2     0.033] log Door opened");
+  const int before = stages;
+  engine.runFrame(1.0 / 60);
+  EXPECT_GT(stages, before);
+}
+
 }  // namespace

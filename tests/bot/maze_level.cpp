@@ -10,6 +10,7 @@
 #include "maze_layout.h"
 #include "platform/core/random.h"
 #include "rig_json.h"
+#include "sound_bytes.h"
 
 namespace maze {
 namespace {
@@ -330,6 +331,8 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
     {"name": "Hint", "components": [{"class": "Text", "fields": {"text": "Take the ammunition, then find the keys"}}]}]})");
 
   std::filesystem::create_directories(folder / "scenes");
+  std::filesystem::create_directories(folder / "sounds");
+  std::ofstream(folder / "sounds" / "pickup.wav", std::ios::binary) << sound_bytes::toneWav(0.5);
   std::ofstream(folder / "build.json") << R"({"scenes": ["maze", "maze_end"]})";
   std::ofstream(folder / "project.json")
       << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh", "Guide"], "layers": {"0": "Default", "2": "Ignore Raycast", "10": "Characters", "11": "Player"}})";

@@ -283,7 +283,10 @@ class AI final : public kit::NpcBehaviour, public platform::NavLinkListener {
   float clipLength(const std::string& clip) const;
   // Sight (ai_senses.cpp): whether a shot of the player's is heard from that far.
   bool hearsPlayerShot(float distanceToPlayer);
-  void drawGizmos(platform::DebugDraw& draw);
+  void drawGizmos(platform::DebugDraw& draw) const;
+  // What the play mode shows of a selected NPC: its ranges on the ground (attack, shooting,
+  // hearing), its sight lines (drawGizmos) and the route it walks.
+  void drawSelected(platform::DebugDraw& draw) const;
 
   float now() const;
   platform::Vec3 position() const;

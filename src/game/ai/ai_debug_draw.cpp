@@ -3,6 +3,7 @@
 // between), the line to the current target, a point ahead of the eyes and the agent's width.
 
 #include "game/ai/ai.h"
+#include "kit/waypoint_route.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/debug_draw/debug_draw.h"
@@ -27,7 +28,16 @@ void AI::lateUpdate() {
   if (gui && gui->debugDraw().enabled()) drawGizmos(gui->debugDraw());
 }
 
-void AI::drawGizmos(platform::DebugDraw& draw) {
+void AI::drawSelected(platform::DebugDraw& draw) const {
+  const platform::Vec3 feet = gameObject().position();
+  draw.circle(feet, attackRangeAmt, kRed);
+  draw.circle(feet, shootRange, platform::Color{1, 0.55f, 0.1f, 1});
+  draw.circle(feet, listenRange, platform::Color{0.3f, 0.5f, 1, 1});
+  drawGizmos(draw);
+  if (const kit::WaypointRoute* r = route.get()) r->drawRoute(draw);
+}
+
+void AI::drawGizmos(platform::DebugDraw& draw) const {
   const platform::GameObject& self = gameObject();
   const platform::Vec3 at = self.position();
   const platform::Vec3 up = self.up();

@@ -27,7 +27,8 @@ using platform::FieldUse;
 void AI::describe(platform::ClassBuilder<AI>& b) {
   constexpr FieldUse optional = FieldUse::Optional;
   constexpr FieldUse clip = FieldUse::AudioClip;
-  b.field("spawned", &AI::spawned)
+  b.drawSelected([](const AI& ai, platform::DebugDraw& d) { ai.drawSelected(d); })
+      .field("spawned", &AI::spawned)
       .field("playerObj", &AI::playerObj)
       .uses(optional)
       .field("playerTransform", &AI::playerTransform)

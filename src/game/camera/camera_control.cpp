@@ -8,12 +8,23 @@
 #include "platform/animation/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/debug_draw/debug_draw.h"
 
 namespace game {
 
 void CameraControl::describe(platform::ClassBuilder<CameraControl>& b) {
   using platform::FieldUse;
-  b.field("gun", &CameraControl::gun)
+  // The sphere the third person casts from its pivot toward the camera to pull in in front
+  // of walls: at the pivot, along the way, and where the camera stands.
+  b.drawSelected([](const CameraControl& c, platform::DebugDraw& d) {
+     const platform::Color color{0.4f, 0.8f, 1, 1};
+     const platform::Vec3 camera = c.gameObject().position();
+     d.wireSphere(camera, c.sphereSizeTpCol, color);
+     if (!c.thirdPersonActive) return;
+     d.wireSphere(c.targetPos2, c.sphereSizeTpCol, color);
+     d.line(c.targetPos2, camera, color);
+   })
+      .field("gun", &CameraControl::gun)
       .uses(FieldUse::Optional)
       .field("playerObj", &CameraControl::playerObj)
       .field("weaponObj", &CameraControl::weaponObj)

@@ -69,7 +69,7 @@ void AudioSource::play() {
   playing_ = true;
   position_ = 0;
   length_ = *length;
-  startFrame_ = engine().time().frameCount;
+  played_ = Voice{s->nextVoiceId(), clip, 1, false, 0, engine().time().frameCount};
   enlist(*s);
   s->record(AudioEventKind::Play, *this, clip, mute ? 0.0f : volume);
 }
@@ -89,7 +89,8 @@ void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale)
   }
   const std::optional<float> length = s->resolve(oneShotClip, *this);
   if (!length) return;
-  oneShots_.push_back(Voice{oneShotClip, *length, engine().time().frameCount});
+  oneShots_.push_back(
+      Voice{s->nextVoiceId(), oneShotClip, volumeScale, true, *length, engine().time().frameCount});
   enlist(*s);
   s->record(AudioEventKind::OneShot, *this, oneShotClip, mute ? 0.0f : volume * volumeScale);
 }
@@ -115,7 +116,7 @@ void AudioSource::onDisable() { stop(); }
 void AudioSource::advance(float dt, std::uint64_t frame) {
   const double rate = std::abs(static_cast<double>(pitch));
   const double step = static_cast<double>(dt) * rate;
-  if (playing_ && startFrame_ < frame) {
+  if (playing_ && played_.startFrame < frame) {
     position_ += step;
     if (position_ + kEndSlack >= length_) {
       if (loop && length_ > 0) {

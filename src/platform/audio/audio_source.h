@@ -1,9 +1,11 @@
 #pragma once
-// "AudioSource": a sound emitter on a scene object. Headless runs play nothing audible:
-// what plays is tracked in game time (a clip sounds for its length / |pitch| seconds) and
-// every play, one-shot and stop is recorded by the AudioSystem for tests and the runner's
-// timeline. The positional settings are kept for the window's mixer.
+// "AudioSource": a sound emitter on a scene object. What plays is decided here, in game time
+// (a clip sounds for its length / |pitch| seconds), and every play, one-shot and stop is
+// recorded by the AudioSystem for tests and the runner's timeline. A mixer, when one is
+// attached, makes heard what these sources say is playing (audio_output.h), with the
+// positional settings below.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,17 +59,26 @@ class AudioSource : public Component {
   // One-shots of this source still sounding.
   std::size_t oneShotCount() const { return oneShots_.size(); }
 
+  // ---- what a mixer reads ----
+  // One sound of the source: the clip started by play(), or a one-shot. Every play and
+  // one-shot gets a new id, so a restarted clip is a new voice.
+  struct Voice {
+    std::uint64_t id = 0;
+    std::string clip;
+    float volumeScale = 1;  // the one-shot's scale; 1 for the played clip
+    bool oneShot = false;
+    double remaining = 0;  // one-shots: clip seconds left
+    std::uint64_t startFrame = 0;
+  };
+  // The played clip's voice, or null when it is not playing.
+  const Voice* playedVoice() const { return playing_ ? &played_ : nullptr; }
+  const std::vector<Voice>& oneShotVoices() const { return oneShots_; }
+
   void onEnable() override;
   void onDisable() override;
 
  private:
   friend class AudioSystem;
-  struct Voice {
-    std::string clip;
-    double remaining = 0;  // clip seconds
-    std::uint64_t startFrame = 0;
-  };
-
   void opPlay() { play(); }
   void opStop() { stop(); }
   AudioSystem* system(const char* call);
@@ -79,7 +90,7 @@ class AudioSource : public Component {
   bool playing_ = false;
   double position_ = 0;
   double length_ = 0;
-  std::uint64_t startFrame_ = 0;
+  Voice played_;
   std::vector<Voice> oneShots_;
   bool enlisted_ = false;
 };

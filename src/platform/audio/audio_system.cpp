@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -21,26 +23,46 @@ const char* audioEventKindName(AudioEventKind kind) {
   return "?";
 }
 
+namespace {
+const AudioClipAsset* sceneClip(const Engine& engine, const std::string& name) {
+  const SceneSource* scenes = engine.sceneSource();
+  const SceneAssets* assets = scenes ? scenes->assets() : nullptr;
+  return assets ? assets->audioClip(name) : nullptr;
+}
+}  // namespace
+
 void AudioSystem::registerClip(std::string name, float length) {
-  clips_[std::move(name)] = std::max(0.0f, length);
+  registered_[std::move(name)] = std::max(0.0f, length);
+}
+
+const ClipFile* AudioSystem::clipFile(const std::string& name) const {
+  if (!clips_.hasFolder() && !clips_.has(name)) return nullptr;
+  return &clips_.find(name);
 }
 
 std::optional<float> AudioSystem::clipLength(const std::string& name) const {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  if (const SceneSource* scenes = engine_.sceneSource()) {
-    if (const SceneAssets* assets = scenes->assets()) {
-      if (const AudioClipAsset* a = assets->audioClip(name)) return std::max(0.0f, a->length);
-    }
-  }
+  if (auto it = registered_.find(name); it != registered_.end()) return it->second;
+  const AudioClipAsset* asset = sceneClip(engine_, name);
+  if (!asset) return std::nullopt;
+  if (const ClipFile* file = clipFile(name); file && file->playable())
+    return static_cast<float>(file->info.seconds());
+  if (asset->length) return std::max(0.0f, *asset->length);
   return std::nullopt;
 }
 
 std::optional<float> AudioSystem::resolve(const std::string& clip, const Component& source) {
-  std::optional<float> length = clipLength(clip);
-  if (!length && missingWarned_.insert(clip).second) {
-    engine_.log().write("Warning: audio clip '" + clip + "' played on '" +
-                        source.gameObject().path() +
-                        "' is not among the scene's assets; nothing plays");
+  const std::optional<float> length = clipLength(clip);
+  const auto warn = [&](const std::string& what) {
+    if (missingWarned_.insert(clip).second)
+      engine_.log().write("Warning: audio clip '" + clip + "' played on '" +
+                          source.gameObject().path() + "' " + what);
+  };
+  if (!registered_.contains(clip)) {
+    if (!sceneClip(engine_, clip)) {
+      warn("is not among the scene's assets; nothing plays");
+    } else if (const ClipFile* file = clipFile(clip); file && !file->playable()) {
+      warn(file->problem + (length ? "; it plays silent" : "; nothing plays"));
+    }
   }
   return length;
 }
@@ -77,13 +99,52 @@ void AudioSystem::animate(float dt) {
   }
 }
 
+const AudioSource* AudioSystem::sounding(ComponentRef ref) const {
+  const auto* s = static_cast<const AudioSource*>(engine_.get(ref));
+  return s && s->sounding() ? s : nullptr;
+}
+
+AudioSystem::Pose AudioSystem::listenerPose() const {
+  for (const ComponentRef& r : listeners_)
+    if (const Component* l = engine_.get(r)) {
+      const GameObject& o = l->gameObject();
+      return {o.position(), o.rotation()};
+    }
+  if (const GameObject* camera = mainCamera(engine_))
+    return {camera->position(), camera->rotation()};
+  return {};
+}
+
+void AudioSystem::addListener(const AudioListener& listener) {
+  listeners_.push_back(listener.ref());
+}
+
+void AudioSystem::removeListener(const AudioListener& listener) {
+  const ComponentRef ref = listener.ref();
+  std::erase_if(listeners_, [&](ComponentRef r) { return r == ref || !engine_.get(r); });
+}
+
 void AudioSystem::endOfFrame() {
-  if (!compact_) return;
-  compact_ = false;
-  std::erase_if(sources_, [this](ComponentRef r) { return engine_.get(r) == nullptr; });
+  if (compact_) {
+    compact_ = false;
+    std::erase_if(sources_, [this](ComponentRef r) { return engine_.get(r) == nullptr; });
+  }
+  if (output_) output_->update(*this);
 }
 
 void AudioSystem::sceneUnloading() { missingWarned_.clear(); }
+
+void AudioSystem::sceneStarted() {
+  if (output_) output_->update(*this);
+}
+
+void AudioListener::onEnable() {
+  if (AudioSystem* s = engine().system<AudioSystem>()) s->addListener(*this);
+}
+
+void AudioListener::onDisable() {
+  if (AudioSystem* s = engine().system<AudioSystem>()) s->removeListener(*this);
+}
 
 void AudioListener::setVolume(Engine& engine, float volume) {
   if (AudioSystem* s = engine.system<AudioSystem>()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The audio phase: sounding sources advance in game time (a time scale of 0 holds them
-// where they are), clip lengths come from the current scene's assets, and the listener's
-// master volume lives here, so it outlives scene loads. Every play, one-shot, stop and
-// master-volume change is recorded in order.
+// where they are), clips are those of the current scene's assets, each with its sound file
+// (clip_library.h), and the listener's master volume lives here, so it outlives scene
+// loads. Every play, one-shot, stop and master-volume change is recorded in order. An output
+// (audio_output.h) attached here makes it heard.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/clip_library.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
@@ -20,6 +22,8 @@
 
 namespace platform {
 
+class AudioListener;
+class AudioOutput;
 class AudioSource;
 class ClassRegistry;
 class GameObject;
@@ -42,10 +46,33 @@ class AudioSystem : public EngineSystem {
   explicit AudioSystem(Engine& engine) : engine_(engine) {}
 
   // A clip known whatever the scene (tests, generated sounds); it wins over the scene's
-  // assets.
+  // assets. It has sound when clips() has bytes under its name.
   void registerClip(std::string name, float length);
-  // The clip's length in seconds: registered clips, then the current scene's assets.
+  // The clip's length in seconds: a registered clip's, else, for a clip of the current
+  // scene's assets, its sound file's, else the length the scene gives it.
   std::optional<float> clipLength(const std::string& name) const;
+
+  // The sound files behind clip names (the content folder's sounds/ folder).
+  ClipLibrary& clips() const { return clips_; }
+  // The clip's file when clips can have one: a folder is set or the clip was added in
+  // memory; null otherwise (a run without sounds).
+  const ClipFile* clipFile(const std::string& name) const;
+
+  // The output that makes the sounds heard; not owned, so detach it (nullptr) before it goes.
+  void setOutput(AudioOutput* output) { output_ = output; }
+  AudioOutput* output() const { return output_; }
+
+  // Every source sounding now, in the order they first sounded.
+  template <class F>
+  void forEachSounding(F&& f) const;
+
+  // Where the sounds are heard from: the first enabled AudioListener, else the main camera,
+  // else the world's origin facing +z.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  Pose listenerPose() const;
 
   // The listener's master volume, 0 or more (1 at start).
   void setMasterVolume(float volume);
@@ -61,19 +88,31 @@ class AudioSystem : public EngineSystem {
   void animate(float dt) override;
   void endOfFrame() override;
   void sceneUnloading() override;
+  void sceneStarted() override;
 
   // ---- for AudioSource ----
   void record(AudioEventKind kind, const Component& source, const std::string& clip, float volume);
   void enlist(AudioSource& source);
-  // Looks the clip up; a missing one writes a warning (once per clip and scene).
+  // Looks the clip up; a missing one, or one whose file is missing or broken, writes a
+  // warning (once per clip and scene).
   std::optional<float> resolve(const std::string& clip, const Component& source);
+  std::uint64_t nextVoiceId() { return ++lastVoiceId_; }
   Engine& engine() const { return engine_; }
+
+  // ---- for AudioListener ----
+  void addListener(const AudioListener& listener);
+  void removeListener(const AudioListener& listener);
 
  private:
   void publish(AudioEvent event);
+  const AudioSource* sounding(ComponentRef ref) const;
 
   Engine& engine_;
-  std::map<std::string, float, std::less<>> clips_;
+  std::map<std::string, float, std::less<>> registered_;
+  mutable ClipLibrary clips_;  // reads each file on first use
+  AudioOutput* output_ = nullptr;
+  std::uint64_t lastVoiceId_ = 0;
+  std::vector<ComponentRef> listeners_;  // enabled listeners, in enable order
   float master_ = 1;
   std::vector<AudioEvent> events_;
   std::function<void(const AudioEvent&)> observer_;
@@ -86,10 +125,18 @@ class AudioSystem : public EngineSystem {
 class AudioListener : public Component {
  public:
   static void describe(ClassBuilder<AudioListener>&) {}
+  void onEnable() override;
+  void onDisable() override;
   // The master volume of the engine's audio system (a warning and 1 without one).
   static void setVolume(Engine& engine, float volume);
   static float volume(Engine& engine);
 };
+
+template <class F>
+void AudioSystem::forEachSounding(F&& f) const {
+  for (const ComponentRef& r : sources_)
+    if (const AudioSource* s = sounding(r)) f(*s);
+}
 
 // Installs the audio phase once per engine; later calls return the same system.
 AudioSystem& installAudio(Engine& engine);

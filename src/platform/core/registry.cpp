@@ -106,6 +106,17 @@ Value ClassInfo::defaultValue(const FieldInfo& f) const {
   return f.get(static_cast<const Component*>(fresh.get()));
 }
 
+std::string ClassInfo::assign(Component& c, const FieldInfo& f, const Value& v) const {
+  const Value before = f.get(static_cast<const Component*>(&c));
+  f.set(&c, v);
+  std::string wrong = validate ? validate(c) : std::string();
+  if (!wrong.empty())
+    f.set(&c, before);
+  else if (fieldsChanged)
+    fieldsChanged(c);
+  return wrong;
+}
+
 ClassRegistry& ClassRegistry::instance() {
   static ClassRegistry registry;
   return registry;

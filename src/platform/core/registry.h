@@ -31,6 +31,7 @@
 namespace platform {
 
 class Component;
+class DebugDraw;
 struct FieldInfo;
 
 enum class TypeKind {
@@ -194,6 +195,12 @@ struct ClassInfo {
   // no component started; each returned line is a finding of the level checker. The game
   // itself runs such a scene, doing without what is missing.
   std::function<std::vector<std::string>(const Component&)> checkLinks;
+  // What a designer's play mode draws of a component while its object is selected: its
+  // volume, ranges, routes and where it leads. Empty for a class with nothing to show.
+  std::function<void(const Component&, DebugDraw&)> drawSelected;
+  // What a component must do once a field was set from outside its level data (a script's
+  // `set`, the play mode's inspector) to take the new value: a collider takes its new shape.
+  std::function<void(Component&)> fieldsChanged;
 
   const FieldInfo* field(std::string_view n) const;
   // A field or, failing that, an entry of the internal state.
@@ -201,6 +208,11 @@ struct ClassInfo {
   const OpInfo* op(std::string_view n) const;
   // A field's value on a freshly made component: the class's own default.
   Value defaultValue(const FieldInfo& f) const;
+  // Sets field `f` of a component of this class as level data sets it: the class's own
+  // checks on its data (validate) see the new value, and a value they refuse is taken back;
+  // one that stays is taken up (fieldsChanged). Returns "" when the value stays, else the
+  // class's message.
+  std::string assign(Component& c, const FieldInfo& f, const Value& v) const;
 };
 
 template <class T>
@@ -243,6 +255,18 @@ class ClassBuilder {
   ClassBuilder& checkLinks(std::function<std::vector<std::string>(const T&)> check) {
     info_.checkLinks = [check = std::move(check)](const Component& c) {
       return check(static_cast<const T&>(c));
+    };
+    return *this;
+  }
+  ClassBuilder& fieldsChanged(std::function<void(T&)> takeUp) {
+    info_.fieldsChanged = [takeUp = std::move(takeUp)](Component& c) {
+      takeUp(static_cast<T&>(c));
+    };
+    return *this;
+  }
+  ClassBuilder& drawSelected(std::function<void(const T&, DebugDraw&)> draw) {
+    info_.drawSelected = [draw = std::move(draw)](const Component& c, DebugDraw& out) {
+      draw(static_cast<const T&>(c), out);
     };
     return *this;
   }

@@ -1,9 +1,10 @@
 #pragma once
-// Assets a scene names: textures, audio clips (with their length) and triangle meshes.
+// Assets a scene names: textures, audio clips and triangle meshes.
 // Components refer to them by name; engine systems look them up in the current scene's
 // assets through the scene source.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace platform {
 
 struct AudioClipAsset {
   std::string name;
-  float length = 0;
+  // The length written in the level: what the clip lasts when it has no sound file (a
+  // level played without its sounds, tests); a clip's file says how long it is.
+  std::optional<float> length;
 };
 
 struct MeshAsset {

@@ -1,5 +1,7 @@
 #include "platform/debug_draw/debug_draw.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -40,6 +42,16 @@ void DebugDraw::line(const Vec3& from, const Vec3& to, const Color& color) {
 
 void DebugDraw::wireBox(const Vec3& center, const Vec3& size, const Color& color) {
   add({DebugShapeKind::WireBox, center, size, 0, color});
+}
+
+void DebugDraw::circle(const Vec3& center, float radius, const Color& color) {
+  // Enough segments that a 30 m range still reads as round.
+  constexpr int kSegments = 48;
+  const auto at = [&](int i) {
+    const float t = 2 * kPi * static_cast<float>(i) / kSegments;
+    return center + Vec3{std::cos(t) * radius, 0, std::sin(t) * radius};
+  };
+  for (int i = 0; i < kSegments; ++i) line(at(i), at(i + 1), color);
 }
 
 }  // namespace platform

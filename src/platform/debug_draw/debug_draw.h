@@ -33,6 +33,8 @@ class DebugDraw {
   void wireSphere(const Vec3& center, float radius, const Color& color = Color::white());
   void line(const Vec3& from, const Vec3& to, const Color& color = Color::white());
   void wireBox(const Vec3& center, const Vec3& size, const Color& color = Color::white());
+  // A level circle (a range on the ground), as line segments.
+  void circle(const Vec3& center, float radius, const Color& color = Color::white());
 
   // The shapes drawn in the current frame.
   const std::vector<DebugShape>& shapes() const;

@@ -39,6 +39,8 @@ class Input {
   void beginFrame(std::uint64_t frame, double time);
   void setSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
   InputSource* source() const { return source_.get(); }
+  // The source as shared, for a front-end that puts a source of its own round it.
+  const std::shared_ptr<InputSource>& sharedSource() const { return source_; }
 
   bool buttonHeld(std::string_view name) const;
   bool buttonDown(std::string_view name) const;  // went down this frame

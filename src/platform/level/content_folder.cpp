@@ -1,83 +1,15 @@
 #include "platform/level/content_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "platform/core/regular_file.h"
 #include "platform/level/json_to_value.h"
 #include "platform/level/json_tree.h"
 
 namespace platform::level {
 
-namespace {
-
-const char* fileKind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-struct FileCloser {
-  int fd;
-  ~FileCloser() { ::close(fd); }
-};
-
-// True when `file` (canonical) is `root` (canonical) or lies below it.
-bool isWithin(const std::filesystem::path& file, const std::filesystem::path& root) {
-  auto f = file.begin();
-  for (auto r = root.begin(); r != root.end(); ++r, ++f) {
-    if (f == file.end() || *f != *r) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool readTextFile(const std::filesystem::path& file, std::string& out, std::string* error) {
-  const auto refuse = [&](std::string why) {
-    if (error) *error = std::move(why);
-    return false;
-  };
-  // Without O_NONBLOCK opening a pipe would wait for a writer for ever; a regular file reads
-  // the same either way.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
-  const FileCloser closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0)
-    return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
-  if (!S_ISREG(st.st_mode))
-    return refuse(std::string("is ") + fileKind(st.st_mode) + ", not a regular file");
-  const auto tooLarge = [&] {
-    return refuse("is larger than the " + std::to_string(kMaxTextFileBytes >> 20) +
-                  " MiB a file of the game may have");
-  };
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileBytes) return tooLarge();
-  // The size is a hint only: the file may grow or shrink while it is read.
-  out.assign(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t have = 0;
-  for (;;) {
-    if (have == out.size()) {
-      if (out.size() > kMaxTextFileBytes) return tooLarge();
-      out.resize(std::max<std::size_t>(4096, out.size() + out.size() / 2));
-    }
-    const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  if (have > kMaxTextFileBytes) return tooLarge();
-  out.resize(have);
-  return true;
+  return readRegularFile(file, kMaxTextFileBytes, out, error);
 }
 
 bool ProjectSettings::knowsTag(const std::string& tag) const {
@@ -198,7 +130,7 @@ bool ContentFolder::read(const std::filesystem::path& file, std::string& out,
   std::error_code ec;
   const std::filesystem::path real = std::filesystem::canonical(file, ec);
   if (ec) return readTextFile(file, out, error);  // missing: let the read say so
-  if (!isWithin(real, realRoot_)) {
+  if (!isWithinFolder(real, realRoot_)) {
     if (error)
       *error = "leads out of the content folder (to " + real.string() +
                "); a link is followed only to a file inside the folder";

@@ -43,7 +43,8 @@ std::string at(std::string_view text, std::size_t offset) {
 // Nodes are appended in document order; a container's `end` is set when it closes.
 class JsonReader {
  public:
-  JsonReader(std::string_view text, JsonTree& tree) : text_(text), tree_(tree) {}
+  JsonReader(std::string_view text, JsonTree& tree, bool spans)
+      : text_(text), tree_(tree), spans_(spans) {}
 
   // Empty when the text is a sound document; else where it is not and why.
   struct Fault {
@@ -95,6 +96,10 @@ class JsonReader {
   bool peek(char c) const { return at_ < text_.size() && text_[at_] == c; }
 
   Node& add(JsonType type) {
+    if (spans_) {
+      tree_.spans_.push_back({static_cast<std::uint32_t>(valueBegin_), 0,
+                              static_cast<std::uint32_t>(hasKey_ ? keyBegin_ : valueBegin_)});
+    }
     Node& n = tree_.nodes_.emplace_back();
     const auto self = static_cast<std::uint32_t>(tree_.nodes_.size() - 1);
     n.type = type;
@@ -125,8 +130,15 @@ class JsonReader {
   }
 
   void finish() {
-    tree_.nodes_[open_[--depth_].node].end = static_cast<std::uint32_t>(tree_.nodes_.size());
+    const std::uint32_t node = open_[--depth_].node;
+    tree_.nodes_[node].end = static_cast<std::uint32_t>(tree_.nodes_.size());
     ++at_;
+    if (spans_) tree_.spans_[node].end = static_cast<std::uint32_t>(at_);
+  }
+
+  // A value that is not a container ends where the reader stands.
+  void endScalar() {
+    if (spans_) tree_.spans_.back().end = static_cast<std::uint32_t>(at_);
   }
 
   void literal(std::string_view word, JsonType type, bool value) {
@@ -343,6 +355,7 @@ class JsonReader {
   void key() {
     Open& o = open_[depth_ - 1];
     const std::size_t where = at_;
+    keyBegin_ = at_;
     const std::string_view k = string();
     bool seen = false;
     if (o.manyKeys) {
@@ -375,6 +388,8 @@ class JsonReader {
   std::size_t depth_ = 0;
   std::string_view key_;
   bool hasKey_ = false;
+  bool spans_ = false;
+  std::size_t valueBegin_ = 0, keyBegin_ = 0;
   std::optional<Fault> fault_;
 
   friend class JsonTree;
@@ -387,6 +402,7 @@ std::optional<JsonReader::Fault> JsonReader::read() {
       // A value.
       skipSpace();
       if (at_ >= text_.size()) unexpected("a value");
+      valueBegin_ = at_;
       switch (text_[at_]) {
         case '{':
           start(JsonType::Object);
@@ -408,19 +424,24 @@ std::optional<JsonReader::Fault> JsonReader::read() {
           continue;
         case '"':
           stringValue();
+          endScalar();
           break;
         case 't':
           literal("true", JsonType::Bool, true);
+          endScalar();
           break;
         case 'f':
           literal("false", JsonType::Bool, false);
+          endScalar();
           break;
         case 'n':
           literal("null", JsonType::Null, false);
+          endScalar();
           break;
         default:
           if (text_[at_] == '-' || (text_[at_] >= '0' && text_[at_] <= '9')) {
             number();
+            endScalar();
             break;
           }
           unexpected("a value");
@@ -455,7 +476,7 @@ std::optional<JsonReader::Fault> JsonReader::read() {
 }
 
 std::optional<JsonTree> JsonTree::parse(std::string_view text, const std::string& file,
-                                        LevelError* error) {
+                                        LevelError* error, bool spans) {
   if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
     if (error) *error = LevelError{file, "", "the file is too large to read"};
     return std::nullopt;
@@ -463,7 +484,8 @@ std::optional<JsonTree> JsonTree::parse(std::string_view text, const std::string
   JsonTree tree;
   tree.strings_.reserve(text.size());
   tree.nodes_.reserve(text.size() / 16 + 1);
-  JsonReader reader(text, tree);
+  if (spans) tree.spans_.reserve(text.size() / 16 + 1);
+  JsonReader reader(text, tree, spans);
   if (auto fault = reader.read()) {
     if (error) {
       if (!fault->pointer.empty())
@@ -546,6 +568,50 @@ std::string JsonValue::pointer() const {
   std::string out;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += "/" + *it;
   return out;
+}
+
+JsonValue JsonValue::at(std::string_view pointer) const {
+  JsonValue node = *this;
+  while (node.exists() && !pointer.empty()) {
+    if (pointer.front() != '/') return {};
+    pointer.remove_prefix(1);
+    const std::size_t slash = pointer.find('/');
+    const std::string_view step = pointer.substr(0, slash);
+    pointer = slash == std::string_view::npos ? std::string_view() : pointer.substr(slash);
+    std::string key;
+    for (std::size_t i = 0; i < step.size(); ++i) {
+      if (step[i] == '~' && i + 1 < step.size() && (step[i + 1] == '0' || step[i + 1] == '1')) {
+        key += step[++i] == '0' ? '~' : '/';
+      } else {
+        key += step[i];
+      }
+    }
+    if (node.isObject()) {
+      node = node.find(key);
+    } else if (node.isArray()) {
+      std::size_t place = 0;
+      const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), place);
+      if (ec != std::errc{} || end != key.data() + key.size() || key.empty() ||
+          place >= node.size())
+        return {};
+      JsonValue::Iterator it = node.begin();
+      for (std::size_t i = 0; i < place; ++i) ++it;
+      node = *it;
+    } else {
+      return {};
+    }
+  }
+  return node;
+}
+
+std::size_t JsonValue::textBegin() const {
+  return tree_->spans_.empty() ? 0 : tree_->spans_[index_].begin;
+}
+std::size_t JsonValue::textEnd() const {
+  return tree_->spans_.empty() ? 0 : tree_->spans_[index_].end;
+}
+std::size_t JsonValue::keyBegin() const {
+  return tree_->spans_.empty() ? 0 : tree_->spans_[index_].key;
 }
 
 const char* JsonValue::kind() const {

@@ -5,7 +5,8 @@
 // Refused, with the file and the line and column (or the JSON pointer) of the fault:
 // malformed text, a NUL byte anywhere, anything but white space after the document, a key
 // written twice in one object (the last one would silently win), a number too large for a
-// double, and arrays and objects nested deeper than kMaxJsonDepth. Private to the loader.
+// double, and arrays and objects nested deeper than kMaxJsonDepth. Private to the loader
+// and the play mode's level editing, which asks for each node's place in the text.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +77,15 @@ class JsonValue {
 
   // The JSON pointer of this node ("/objects/3/name"); "" for the document.
   std::string pointer() const;
+  // The node at a JSON pointer below this one ("/objects/3/name"), or a missing handle.
+  JsonValue at(std::string_view pointer) const;
+
+  // Where the node lies in the text, for a tree parsed with spans (else 0): the value from
+  // its first character to one past its last, and for a member of an object the opening
+  // quote of its key.
+  std::size_t textBegin() const;
+  std::size_t textEnd() const;
+  std::size_t keyBegin() const;
   // "an object", "a string", ... for messages.
   const char* kind() const;
 
@@ -89,9 +99,10 @@ class JsonValue {
 
 class JsonTree {
  public:
-  // Reads `text` (from `file`, for messages); nullopt and `error` when it is refused.
+  // Reads `text` (from `file`, for messages); nullopt and `error` when it is refused. With
+  // `spans`, every node also keeps its place in the text.
   static std::optional<JsonTree> parse(std::string_view text, const std::string& file,
-                                       LevelError* error);
+                                       LevelError* error, bool spans = false);
 
   JsonValue root() const { return JsonValue(this, 0); }
 
@@ -115,8 +126,12 @@ class JsonTree {
  private:
   friend class JsonValue;
   friend class JsonReader;
+  struct Span {
+    std::uint32_t begin = 0, end = 0, key = 0;
+  };
   std::vector<Node> nodes_;
-  std::string strings_;  // every key and string, back to back
+  std::string strings_;      // every key and string, back to back
+  std::vector<Span> spans_;  // one per node, when asked for
 };
 
 // JSON pointer escaping of one key ("~" and "/").

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/audio/clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/level/content_scenes.h"
@@ -15,6 +18,9 @@ std::string Finding::toString() const {
 }
 
 namespace {
+
+// A length written to the millisecond matches its file.
+constexpr double kClipLengthSlack = 0.001;
 
 bool parsesAs(ArgKind kind, const std::string& text) {
   if (text.empty()) return kind == ArgKind::String;
@@ -185,6 +191,30 @@ class SceneChecker {
   std::string path_;
 };
 
+// Every clip the scene lists must have a sound file the game can play, as long as the scene
+// says it is when it says so: the file's length is the one the game goes by.
+void checkClipFiles(const ContentFolder& folder, const SceneAssets& assets, const std::string& file,
+                    std::vector<Finding>& out) {
+  if (assets.audio.empty()) return;
+  ClipLibrary clips;
+  clips.setFolder(folder.root() / "sounds");
+  for (const AudioClipAsset& asset : assets.audio) {
+    const ClipFile& clip = clips.find(asset.name);
+    const std::string named = "audio clip \"" + asset.name + "\" ";
+    if (!clip.playable()) {
+      out.push_back({file, "", named + clip.problem});
+      continue;
+    }
+    const double seconds = clip.info.seconds();
+    if (asset.length && std::abs(seconds - *asset.length) > kClipLengthSlack) {
+      char text[96];
+      std::snprintf(text, sizeof text, "is given %g s in the scene but its file lasts %g s",
+                    static_cast<double>(*asset.length), seconds);
+      out.push_back({file, "", named + text + " (" + clip.path.string() + ")"});
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry& registry,
@@ -208,6 +238,7 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
   for (const auto& site : doc->components())
     checker.component(site.objectPath, *made[site.object],
                       *made[site.object]->components()[site.index], *site.cls);
+  checkClipFiles(folder, doc->assets(), doc->file(), out);
   if (sceneCheck)
     for (auto& [path, what] : sceneCheck(engine))
       out.push_back({doc->file(), std::move(path), std::move(what)});

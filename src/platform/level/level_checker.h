@@ -3,8 +3,9 @@
 // that refuse a scene, what the game would silently ignore: empty references a class
 // uses, events bound to operations that do not exist or take another argument,
 // trigger-driven components without a trigger collider, scenes named or indexed that the
-// build list lacks, textures or clips the scene does not list, and what a class's own link
-// check finds wrong in how it is wired to other objects.
+// build list lacks, textures or clips the scene does not list, clips without a sound file
+// the game can play (or whose file's length is not the one the scene gives), and what a
+// class's own link check finds wrong in how it is wired to other objects.
 
 #include <functional>
 #include <string>

@@ -171,13 +171,18 @@ struct SceneDocument::Impl {
       if (!a.isArray()) fail(a, "expected an array of clips");
       for (JsonValue clip : a) {
         const JsonValue name = clip.find("name"), length = clip.find("length");
-        if (!clip.isObject() || !name.isString() || !length.isNumber())
-          fail(clip, "expected a clip {\"name\": \"...\", \"length\": seconds}");
+        if (!clip.isObject() || !name.isString() || (length.exists() && !length.isNumber()))
+          fail(clip,
+               "expected a clip {\"name\": \"...\"} or {\"name\": \"...\", \"length\": seconds}");
         onlyKeys(clip, {"name", "length"});
-        float seconds = 0;
-        if (!floatFrom(length, seconds) || !(seconds >= 0))
-          fail(length, "expected a length of zero or more seconds");
-        assets.audio.push_back({std::string(name.string()), seconds});
+        AudioClipAsset asset{std::string(name.string()), std::nullopt};
+        if (length.exists()) {
+          float seconds = 0;
+          if (!floatFrom(length, seconds) || !(seconds >= 0))
+            fail(length, "expected a length of zero or more seconds");
+          asset.length = seconds;
+        }
+        assets.audio.push_back(std::move(asset));
       }
     }
     if (const JsonValue m = j.find("meshes"); m.exists()) {

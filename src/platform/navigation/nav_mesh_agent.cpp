@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/debug_draw/debug_draw.h"
 #include "platform/navigation/navigation.h"
 
 namespace platform {
@@ -60,7 +61,19 @@ nav::NavBuildSettings NavMeshSettings::buildSettings() const {
 // ---- NavMeshAgent ---------------------------------------------------------------------
 
 void NavMeshAgent::describe(ClassBuilder<NavMeshAgent>& c) {
-  c.field("speed", &NavMeshAgent::speed_)
+  // Its width on the ground and the path it walks to its destination.
+  c.drawSelected([](const NavMeshAgent& a, DebugDraw& d) {
+     const Color color{1, 0.85f, 0.1f, 1};
+     d.circle(a.gameObject().position(), a.radius(), color);
+     const auto* navigation = a.engine().system<NavigationSystem>();
+     if (!navigation) return;
+     for (const NavAgentDebug& agent : navigation->agentDebug()) {
+       if (agent.object != a.object()) continue;
+       for (std::size_t i = 1; i < agent.corners.size(); ++i)
+         d.line(agent.corners[i - 1], agent.corners[i], color);
+     }
+   })
+      .field("speed", &NavMeshAgent::speed_)
       .field("acceleration", &NavMeshAgent::acceleration_)
       .field("angularSpeed", &NavMeshAgent::angularSpeed_)
       .field("radius", &NavMeshAgent::radius_)

@@ -1,7 +1,11 @@
 #include "platform/physics/collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/debug_draw/debug_draw.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform {
@@ -23,6 +27,44 @@ void appendTriangles(physics::ShapeDesc& d, const std::vector<Vec3>& vertices,
   d.indices.reserve(indices.size());
   // A negative index becomes one out of range, which drops its triangle.
   for (const int i : indices) d.indices.push_back(static_cast<std::uint32_t>(i));
+}
+
+// A selected collider's outline in the play mode: triggers green, solid shapes white.
+void drawOutline(const Collider& c, DebugDraw& draw) {
+  const physics::ShapeDesc d = c.shapeDesc();
+  const GameObject& o = c.gameObject();
+  const Color color = c.isTrigger ? Color{0.3f, 1, 0.45f, 1} : Color{1, 1, 1, 1};
+  const Vec3 s = o.lossyScale();
+  const float roundScale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  if (d.kind == physics::ShapeKind::Box) {
+    const auto corner = [&](int i) {
+      const Vec3 h = d.halfExtents;
+      return o.transformPoint(d.center +
+                              Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    };
+    for (int i = 0; i < 8; ++i)
+      for (int bit = 1; bit < 8; bit <<= 1)
+        if (!(i & bit)) draw.line(corner(i), corner(i | bit), color);
+  } else if (d.kind == physics::ShapeKind::Sphere) {
+    draw.wireSphere(o.transformPoint(d.center), d.radius * roundScale, color);
+  } else if (d.kind == physics::ShapeKind::Capsule) {
+    Vec3 axis;
+    (d.axis == 0 ? axis.x : d.axis == 2 ? axis.z : axis.y) = 1;
+    const float half = std::max(0.0f, d.height * 0.5f - d.radius);
+    const Vec3 top = o.transformPoint(d.center + axis * half);
+    const Vec3 bottom = o.transformPoint(d.center - axis * half);
+    const float r = d.radius * roundScale;
+    draw.wireSphere(top, r, color);
+    draw.wireSphere(bottom, r, color);
+    // Four lines along the sides, at right angles round the axis.
+    const Vec3 along = length(top - bottom) > 1e-5f ? normalized(top - bottom) : o.up();
+    Vec3 side = cross(along, Vec3::forward());
+    if (length(side) < 1e-4f) side = cross(along, Vec3::right());
+    side = normalized(side) * r;
+    const Vec3 other = cross(along, side);
+    for (const Vec3& offset : {side, -side, other, -other})
+      draw.line(top + offset, bottom + offset, color);
+  }
 }
 
 }  // namespace
@@ -64,7 +106,9 @@ physics::ShapeDesc BoxCollider::shapeDesc() const {
 }
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& b) {
-  b.field("center", &Collider::center)
+  b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
+      .field("center", &Collider::center)
       .field("size", &BoxCollider::size)
       .field("isTrigger", &Collider::isTrigger);
 }
@@ -76,7 +120,9 @@ physics::ShapeDesc SphereCollider::shapeDesc() const {
 }
 
 void SphereCollider::describe(ClassBuilder<SphereCollider>& b) {
-  b.field("center", &Collider::center)
+  b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
+      .field("center", &Collider::center)
       .field("radius", &SphereCollider::radius)
       .field("isTrigger", &Collider::isTrigger);
 }
@@ -90,7 +136,9 @@ physics::ShapeDesc CapsuleCollider::shapeDesc() const {
 }
 
 void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& b) {
-  b.field("center", &Collider::center)
+  b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
+      .field("center", &Collider::center)
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)
       .field("direction", &CapsuleCollider::direction)
@@ -116,7 +164,8 @@ physics::ShapeDesc MeshCollider::shapeDesc() const {
 }
 
 void MeshCollider::describe(ClassBuilder<MeshCollider>& b) {
-  b.field("mesh", &MeshCollider::mesh)
+  b.fieldsChanged([](Collider& c) { c.refreshShape(); })
+      .field("mesh", &MeshCollider::mesh)
       .field("vertices", &MeshCollider::vertices)
       .field("indices", &MeshCollider::indices)
       .field("isTrigger", &Collider::isTrigger);
@@ -131,7 +180,9 @@ physics::ShapeDesc CharacterController::shapeDesc() const {
 }
 
 void CharacterController::describe(ClassBuilder<CharacterController>& b) {
-  b.field("center", &Collider::center)
+  b.drawSelected([](const Collider& c, DebugDraw& d) { drawOutline(c, d); })
+      .fieldsChanged([](Collider& c) { c.refreshShape(); })
+      .field("center", &Collider::center)
       .field("radius", &CharacterController::radius)
       .field("height", &CharacterController::height);
 }

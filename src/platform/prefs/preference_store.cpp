@@ -169,6 +169,7 @@ float PreferenceStore::getFloat(const std::string& key, float defaultValue) cons
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const { return impl_->find(key) != nullptr; }
+std::size_t PreferenceStore::keyCount() const { return impl_->values.size(); }
 
 void PreferenceStore::setInt(const std::string& key, int value) {
   impl_->set(key, StoredValue::ofInt(value));

@@ -45,6 +45,8 @@ class PreferenceStore {
   int getInt(const std::string& key, int defaultValue) const;
   float getFloat(const std::string& key, float defaultValue) const;
   bool hasKey(const std::string& key) const;
+  // How many keys the store holds, as reads see it.
+  std::size_t keyCount() const;
 
   // Visible to reads at once; reach the disk at commit(). Writing the exact value and type a key
   // already holds (floats compared bit for bit) is dropped: no disk work, no report.

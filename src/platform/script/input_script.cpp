@@ -149,6 +149,8 @@ const std::map<std::string, Syntax>& commands() {
       {"destroy", {StepKind::Destroy, "destroy /PATH"}},
       {"click-gui", {StepKind::ClickGui, "click-gui \"BUTTON TEXT\""}},
       {"click-at", {StepKind::ClickAt, "click-at X Y"}},
+      {"pointer", {StepKind::Pointer, "pointer down|up|move X Y"}},
+      {"load", {StepKind::Load, "load SCENE"}},
       {"click-ui", {StepKind::ClickUi, "click-ui /PATH"}},
       {"slider", {StepKind::Slider, "slider /PATH VALUE"}},
       {"screen", {StepKind::Screen, "screen"}},
@@ -161,6 +163,7 @@ const std::map<std::string, Syntax>& commands() {
        {StepKind::Trace,
         "trace /PATH position|rotation|local-position|local-rotation|Class.field"}},
       {"untrace", {StepKind::Untrace, "untrace [/PATH WHAT]"}},
+      {"screenshot", {StepKind::Screenshot, "screenshot FILE"}},
   };
   return table;
 }
@@ -228,6 +231,8 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
     case StepKind::ExpectLog:
     case StepKind::ExpectNoLog:
     case StepKind::ExpectScene:
+    case StepKind::Load:
+    case StepKind::Screenshot:
       arity(a, 1, syn.usage);
       s.words = {a[0]};
       break;
@@ -312,6 +317,14 @@ void readArguments(Step& s, const std::string& name, const Syntax& syn,
       arity(a, 2, syn.usage);
       s.number = floatNumber(a[0], "an x pixel");
       s.number2 = floatNumber(a[1], "a y pixel");
+      break;
+    case StepKind::Pointer:
+      arity(a, 3, syn.usage);
+      if (a[0] != "down" && a[0] != "up" && a[0] != "move")
+        throw LineError{"expected down, up or move, found \"" + a[0] + "\""};
+      s.words = {a[0]};
+      s.number = floatNumber(a[1], "an x pixel");
+      s.number2 = floatNumber(a[2], "a y pixel");
       break;
     case StepKind::Slider:
       arity(a, 2, syn.usage);

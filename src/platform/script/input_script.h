@@ -10,6 +10,7 @@
 //   accept-consent                (accepts the terms in the open consent dialog)
 //   trace /Guard AI.speedAmt      (a timeline line in every frame the value changes)
 //   expect field /Guard AI.curWayPoint /Route/Point2
+//   screenshot hud.png            (the frame on screen, in a window; nothing headless)
 //
 // Times are seconds of unscaled run time (frames / fps), so a frozen game still reads its
 // script on time.
@@ -37,6 +38,8 @@ enum class StepKind {
   Destroy,
   ClickGui,
   ClickAt,
+  Pointer,  // one pointer event: down, up or move at a pixel
+  Load,     // loads a scene at once, before the next frame (a restart, a scene switch)
   ClickUi,
   Slider,
   Screen,
@@ -47,6 +50,7 @@ enum class StepKind {
   SetField,       // sets a described field of an object's component
   Trace,          // puts a value on the timeline whenever it changes
   Untrace,        // stops one trace, or every trace
+  Screenshot,     // writes the picture on screen to a PNG file (a window's run only)
   // Expectations from here on.
   ExpectActive,
   ExpectInactive,

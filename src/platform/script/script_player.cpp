@@ -85,24 +85,6 @@ double degreesBetween(const Quat& a, const Quat& b) {
          3.14159265358979323846;
 }
 
-// The described type an operation's argument of this kind is read as.
-const TypeInfo& argumentType(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::Bool:
-      return builtinType(TypeKind::Bool);
-    case ArgKind::Int:
-      return builtinType(TypeKind::Int);
-    case ArgKind::Float:
-      return builtinType(TypeKind::Float);
-    case ArgKind::Vec3:
-      return builtinType(TypeKind::Vec3);
-    case ArgKind::None:
-    case ArgKind::String:
-      break;
-  }
-  return builtinType(TypeKind::String);
-}
-
 bool isTransform(const std::string& what) {
   for (const char* t : kTransformTraces)
     if (what == t) return true;
@@ -137,31 +119,12 @@ bool ScriptPlayer::call(const Step& s, std::string* found) {
   if (!c) return *found = o->path() + " has no " + s.words[1], false;
   const OpInfo* op = c->classInfo() ? c->classInfo()->op(s.words[2]) : nullptr;
   if (!op) return *found = s.words[1] + " has no operation " + s.words[2], false;
-  // Each parameter takes as many words as its kind needs: three for a vector.
   const std::vector<std::string> words(s.words.begin() + 3, s.words.end());
-  const std::string takes = s.words[1] + "." + s.words[2] + " takes " + opSignature(*op);
   ValueList args;
-  std::size_t at = 0;
-  for (const ArgKind kind : op->params) {
-    const TypeInfo& type = argumentType(kind);
-    const std::size_t n = valueWords(type);
-    if (at + n > words.size()) return *found = takes + ": too few arguments", false;
-    Value v;
-    std::string why;
-    // A bool argument may also be written 1 or 0, as level bindings write it.
-    const std::string& w = words[at];
-    if (kind == ArgKind::Bool && (w == "1" || w == "0")) {
-      v = Value(w == "1");
-    } else if (!readValue(type,
-                          {words.begin() + static_cast<std::ptrdiff_t>(at),
-                           words.begin() + static_cast<std::ptrdiff_t>(at + n)},
-                          engine_, v, &why)) {
-      return *found = takes + ": " + why, false;
-    }
-    args.push_back(std::move(v));
-    at += n;
-  }
-  if (at != words.size()) return *found = takes + ": too many arguments", false;
+  std::string why;
+  if (!readArguments(*op, words, engine_, args, &why))
+    return *found = s.words[1] + "." + s.words[2] + " takes " + opSignature(*op) + ": " + why,
+           false;
   std::string error;
   if (!engine_.registry().invokeWithArguments(*c, s.words[2], args, &error))
     return *found = error, false;
@@ -177,15 +140,8 @@ bool ScriptPlayer::setField(const Step& s, std::string* found) {
   if (!readValue(*f->type, {s.words.begin() + 3, s.words.end()}, engine_, v, &why))
     return *found = s.words[1] + "." + s.words[2] + ": " + why, false;
   // The class's own checks on its level data hold for a value set by a script too.
-  const Value before = f->get(static_cast<const Component*>(c));
-  f->set(c, v);
-  const ClassInfo& cls = *c->classInfo();
-  if (cls.validate) {
-    if (std::string wrong = cls.validate(*c); !wrong.empty()) {
-      f->set(c, before);
-      return *found = wrong, false;
-    }
-  }
+  if (std::string wrong = c->classInfo()->assign(*c, *f, v); !wrong.empty())
+    return *found = wrong, false;
   return true;
 }
 
@@ -317,6 +273,13 @@ bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
     case StepKind::ClickAt:
       input_->click(s.number, s.number2);
       return true;
+    case StepKind::Load:
+      return engine_.loadSceneNow(w[0], found);
+    case StepKind::Pointer:
+      if (w[0] == "down") input_->pointerDown(s.number, s.number2);
+      if (w[0] == "up") input_->pointerUp(s.number, s.number2);
+      if (w[0] == "move") input_->pointerMove(s.number, s.number2);
+      return true;
     case StepKind::Look:
       if (!hooks_.look) return *found = "this run has no player view", false;
       return hooks_.look(s.number, s.number2, found);
@@ -357,6 +320,9 @@ bool ScriptPlayer::run(const Step& s, const Say& say, std::string* found) {
     }
     case StepKind::Stop:
       return true;
+    case StepKind::Screenshot:
+      // A headless run has no picture: the same script plays there and in a window.
+      return !hooks_.screenshot || hooks_.screenshot(w[0], found);
     case StepKind::AcceptConsent:
       if (!hooks_.acceptConsent) return *found = "this run has no consent dialog", false;
       return hooks_.acceptConsent(found);

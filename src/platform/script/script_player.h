@@ -34,6 +34,9 @@ struct ScreenHooks {
   // Turns the player's view at once to a yaw and pitch in degrees; false with the reason when
   // the scene has no player view.
   std::function<bool(float yaw, float pitch, std::string* error)> look;
+  // Writes the picture on screen (the frame last drawn) to a PNG file; false with the reason
+  // when it cannot. A run without a screen has none, and its screenshot steps do nothing.
+  std::function<bool(const std::string& file, std::string* error)> screenshot;
 };
 
 class ScriptPlayer {

@@ -290,4 +290,48 @@ bool valuesMatch(const TypeInfo& type, const Value& actual, const Value& expecte
   }
 }
 
+// The described type an operation's argument of this kind is read as.
+const TypeInfo& argumentType(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::Bool:
+      return builtinType(TypeKind::Bool);
+    case ArgKind::Int:
+      return builtinType(TypeKind::Int);
+    case ArgKind::Float:
+      return builtinType(TypeKind::Float);
+    case ArgKind::Vec3:
+      return builtinType(TypeKind::Vec3);
+    case ArgKind::None:
+    case ArgKind::String:
+      break;
+  }
+  return builtinType(TypeKind::String);
+}
+
+bool readArguments(const OpInfo& op, const std::vector<std::string>& words, const Engine& engine,
+                   ValueList& out, std::string* error) {
+  out.clear();
+  std::size_t at = 0;
+  for (const ArgKind kind : op.params) {
+    const TypeInfo& type = argumentType(kind);
+    const std::size_t n = valueWords(type);
+    if (at + n > words.size()) return *error = "too few arguments", false;
+    Value v;
+    // A bool argument may also be written 1 or 0, as level bindings write it.
+    const std::string& w = words[at];
+    if (kind == ArgKind::Bool && (w == "1" || w == "0")) {
+      v = Value(w == "1");
+    } else if (!readValue(type,
+                          {words.begin() + static_cast<std::ptrdiff_t>(at),
+                           words.begin() + static_cast<std::ptrdiff_t>(at + n)},
+                          engine, v, error)) {
+      return false;
+    }
+    out.push_back(std::move(v));
+    at += n;
+  }
+  if (at != words.size()) return *error = "too many arguments", false;
+  return true;
+}
+
 }  // namespace platform::script

@@ -42,6 +42,13 @@ bool readInt(const std::string& word, int& out);
 bool readValue(const TypeInfo& type, const std::vector<std::string>& words, const Engine& engine,
                Value& out, std::string* error);
 
+// The described type an operation's argument of this kind is read as.
+const TypeInfo& argumentType(ArgKind kind);
+// Reads an operation's arguments from script words, one value per parameter in order (three
+// words for a vector; a bool also as 1 or 0). False with the reason.
+bool readArguments(const OpInfo& op, const std::vector<std::string>& words, const Engine& engine,
+                   ValueList& out, std::string* error);
+
 // The closeness numbers get when a script gives no tolerance: 1e-5, relative above 1, which
 // absorbs float rounding and nothing a designer would mean.
 double defaultTolerance(double expected);

@@ -298,3 +298,29 @@ TEST(Registry, ClassesRecordWhichFrameHooksTheyOverride) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.info.frameHooks, c.hooks) << c.info.name;
 }
+
+namespace {
+// Checks its own data: a gate may not open wider than it is tall.
+class Gate : public Component {
+ public:
+  float width = 1, height = 2;
+  static void describe(ClassBuilder<Gate>& c) {
+    c.field("width", &Gate::width).field("height", &Gate::height).validate([](const Gate& g) {
+      return g.width <= g.height ? std::string() : std::string("wider than it is tall");
+    });
+  }
+};
+}  // namespace
+
+TEST(Registry, AnAssignedValueTheClassRefusesIsTakenBackWithItsMessage) {
+  const ClassInfo& cls = ClassRegistry::instance().add<Gate>("RegistryTestGate");
+  Gate g;
+  EXPECT_EQ(cls.assign(g, *cls.field("width"), Value(1.5f)), "");
+  EXPECT_EQ(g.width, 1.5f);
+  EXPECT_EQ(cls.assign(g, *cls.field("width"), Value(3.0f)), "wider than it is tall");
+  EXPECT_EQ(g.width, 1.5f);
+  // A class without checks takes any value of the field's type.
+  Door d;
+  EXPECT_EQ(doorClass().assign(d, *doorClass().field("speed"), Value(-4.0f)), "");
+  EXPECT_EQ(d.speed, -4.0f);
+}

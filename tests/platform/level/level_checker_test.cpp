@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level_fixtures.h"
+#include "sound_bytes.h"
 
 using namespace platform;
 using namespace level_fixtures;
@@ -33,6 +34,7 @@ TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
       {"name": "Target", "components": [{"class": "Target"}]}
     ]})");
   content.scene("second", R"({"objects": []})");
+  content.write("sounds/beep.wav", sound_bytes::toneWav(1));
   const auto findings = level::checkContent(content.open(), registry());
   std::vector<std::string> lines;
   for (const auto& f : findings)
@@ -62,6 +64,36 @@ TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
       "(vector3, bool); a binding passes one argument at most",
       "/scenes/main.json: /Bad: Everything.onUse binding 5 passes \"1 2\" to Target.Aim which "
       "takes a vector3 argument",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(LevelChecker, ReportsClipsWithoutASoundTheGameCanPlay) {
+  TempContent content;
+  content.scene("main", R"({
+    "assets": {"audio": [{"name": "fine", "length": 0.5}, {"name": "unstated"},
+                         {"name": "gone", "length": 1}, {"name": "empty"},
+                         {"name": "long", "length": 2}, {"name": "../escape"}]},
+    "objects": []})");
+  content.write("sounds/fine.wav", sound_bytes::toneWav(0.5));
+  content.write("sounds/unstated.wav", sound_bytes::toneWav(0.25));
+  content.write("sounds/empty.wav", "");
+  content.write("sounds/long.wav", sound_bytes::toneWav(1));
+  content.write("escape.wav", sound_bytes::toneWav(1));
+  std::vector<std::string> lines;
+  for (const auto& f : level::checkContent(content.open(), registry()))
+    lines.push_back(f.toString());
+  const std::string file = (content.root() / "scenes/main.json").string();
+  const std::string sounds = (content.root() / "sounds").string();
+  const std::vector<std::string> expected = {
+      file + ": audio clip \"gone\" has no file in " + sounds +
+          " (looked for gone.ogg or gone.wav)",
+      file + ": audio clip \"empty\" " + sounds + "/empty.wav is empty (0 bytes)",
+      file + ": audio clip \"long\" is given 2 s in the scene but its file lasts 1 s (" + sounds +
+          "/long.wav)",
+      file +
+          ": audio clip \"../escape\" is refused as a clip name: it may not name \".\" or "
+          "\"..\": a clip stays inside the sounds folder",
   };
   EXPECT_EQ(lines, expected);
 }

@@ -446,3 +446,22 @@ TEST(ColliderBounds, ShapeUnderPoseAndScaleAsTheWorldPlacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collider's field set from outside its level data (a script's `set`, the play mode) is
+// taken up at once: the world holds the new shape.
+TEST_F(PhysicsScene, AColliderFieldAssignedFromOutsideReshapesItInTheWorld) {
+  registerPhysicsClasses(ClassRegistry::instance());
+  GameObject& wall = box("Wall", {0, 0, 5});
+  auto& collider = *wall.getComponent<BoxCollider>();
+  const ClassInfo& cls = *ClassRegistry::instance().find("BoxCollider");
+  frames(1);
+  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-4f);
+  EXPECT_EQ(cls.assign(collider, *cls.field("size"), Value(Vec3{1, 1, 3})), "");
+  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 3.5f, 1e-4f);
+  EXPECT_EQ(cls.assign(collider, *cls.field("center"), Value(Vec3{0, 0, 1})), "");
+  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-4f);
+}
+
+}  // namespace

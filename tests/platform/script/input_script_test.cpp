@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NulByte", std::string("tap P\ntap \0Q\n", 12), 2, "NUL"},
         BadLine{"LookWithoutPitch", "look 90\n", 1, "expected: look YAW PITCH"},
         BadLine{"LookNotANumber", "look left 0\n", 1, "a yaw in degrees"},
+        BadLine{"ScreenshotWithoutFile", "screenshot\n", 1, "expected: screenshot FILE"},
+        BadLine{"ScreenshotOfTwoFiles", "screenshot a.png b.png\n", 1, "expected: screenshot FILE"},
         // A release due 6.7e82 s on: a frame number no integer can hold.
         BadLine{"HoldBeyondTheLatestTime", "hold Use 6.7e82\n", 1, "beyond 1e9"},
         BadLine{"HoldEndingPastTheLatestTime", "at 999999999.5 hold Use 1\n", 1, "beyond 1e9"},
@@ -101,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected: expect position /PATH X Y Z [TOLERANCE]"},
         BadLine{"NegativeTolerance", "expect rotation /A 0 90 0 -1\n", 1, "zero or more"},
         BadLine{"ToleranceBeyondTheFloatRange", "expect position /A 0 0 0 1e39\n", 1,
-                "float range"}),
+                "float range"},
+        BadLine{"PointerOfNoKind", "pointer press 1 2\n", 1, "down, up or move"},
+        BadLine{"PointerWithoutY", "pointer down 1\n", 1, "expected: pointer down|up|move X Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScript, TheUnknownExpectationMessageNamesEveryKind) {
@@ -194,6 +198,71 @@ TEST(ScriptPlayer, StepsReachTheFrameTheyAreDueIn) {
   EXPECT_EQ(r.timeline.front(), "script at frame 2 hold Use 0.05");
 }
 
+namespace {
+// Writes down the pointer events of each frame.
+struct PointerWatcher : Component {
+  std::vector<std::string>* seen = nullptr;
+  void update() override {
+    for (const PointerEvent& p : engine().input().pointerEvents()) {
+      const char* kind = p.kind == PointerEvent::Kind::Down ? "down"
+                         : p.kind == PointerEvent::Kind::Up ? "up"
+                                                            : "move";
+      seen->push_back(std::to_string(engine().time().frameCount) + " " + kind + " " +
+                      std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+  }
+};
+}  // namespace
+
+// A press held over several frames, as a window's mouse gives it, replays frame for frame.
+TEST(ScriptPlayer, PointerStepsPressMoveAndReleaseInTheirOwnFrames) {
+  ScriptRun r;
+  std::vector<std::string> seen;
+  r.engine.createObject("Watcher").addComponent<PointerWatcher>()->seen = &seen;
+  EXPECT_EQ(r.play("at frame 1 pointer down 10.5 20\n"
+                   "at frame 2 pointer move 11 21.25\n"
+                   "at frame 4 pointer up 12 22\n",
+                   6),
+            ScriptPlayer::Outcome::Continue);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"2 down 10.500000 20.000000", "3 move 11.000000 21.250000",
+                                      "5 up 12.000000 22.000000"}));
+}
+
+namespace {
+// Two scenes of one object each, named after the scene.
+class TwoScenes : public SceneSource {
+ public:
+  const std::vector<std::string>& buildList() const override { return list_; }
+  bool build(Engine& engine, const std::string& name, std::string*) override {
+    engine.createObject("In " + name);
+    return true;
+  }
+
+ private:
+  std::vector<std::string> list_{"first", "second"};
+};
+}  // namespace
+
+// A restart or a scene switch of the window's play mode, replayed: the scene loads at once,
+// before the next frame, as the play mode loaded it.
+TEST(ScriptPlayer, LoadStepsLoadAtOnceAndAnUnknownSceneFailsTheStep) {
+  ScriptRun r;
+  r.engine.setSceneSource(std::make_shared<TwoScenes>());
+  ASSERT_TRUE(r.engine.loadSceneNow("first"));
+  EXPECT_EQ(r.play("at frame 3 load second\n"
+                   "expect scene second\n"
+                   "expect active \"/In second\"\n"
+                   "expect missing \"/In first\"\n",
+                   5),
+            ScriptPlayer::Outcome::Continue);
+  ScriptRun bad;
+  bad.engine.setSceneSource(std::make_shared<TwoScenes>());
+  EXPECT_EQ(bad.play("at frame 1 load third\n", 3), ScriptPlayer::Outcome::Failed);
+  EXPECT_NE(bad.player->failure().find("scene 'third' is not in the build list"), std::string::npos)
+      << bad.player->failure();
+}
+
 TEST(ScriptPlayer, AFailedExpectationNamesTheLineWhatWasExpectedAndWhatWasFound) {
   struct Case {
     std::string script;
@@ -239,6 +308,35 @@ TEST(ScriptPlayer, LookHandsTheViewToTheRunAndItsRefusalFailsTheStep) {
   EXPECT_EQ(views, (std::vector<std::pair<float, float>>{{90, -12.5f}}));
   EXPECT_EQ(r.player->beforeFrame(2, say), ScriptPlayer::Outcome::Failed);
   EXPECT_EQ(r.player->failure(), "t.txt:2: at frame 2 look 400 0: found no view that far round");
+}
+
+TEST(ScriptPlayer, ScreenshotsGoToTheScreenInTheirFrameAndAreNothingWithoutOne) {
+  const std::string script =
+      "at frame 2 screenshot \"first shot.png\"\n"
+      "at frame 3 screenshot refused.png\n";
+  ScriptRun r;
+  std::vector<std::pair<std::int64_t, std::string>> shots;
+  std::int64_t frame = 0;
+  ScreenHooks hooks;
+  hooks.screenshot = [&](const std::string& file, std::string* error) {
+    if (file == "refused.png") return *error = "could not write refused.png", false;
+    shots.emplace_back(frame, file);
+    return true;
+  };
+  r.player.emplace(r.engine, parse(script), 60.0, hooks);
+  const auto say = [](const std::string&) {};
+  for (frame = 0; frame <= 2; ++frame)
+    EXPECT_EQ(r.player->beforeFrame(frame, say), ScriptPlayer::Outcome::Continue);
+  // Before frame 3, after 2 have run: the picture of the second frame.
+  EXPECT_EQ(shots, (std::vector<std::pair<std::int64_t, std::string>>{{2, "first shot.png"}}));
+  EXPECT_EQ(r.player->beforeFrame(3, say), ScriptPlayer::Outcome::Failed);
+  EXPECT_EQ(r.player->failure(),
+            "t.txt:2: at frame 3 screenshot refused.png: found could not write refused.png");
+
+  // A headless run has no screen: the same script plays through.
+  ScriptRun headless;
+  EXPECT_EQ(headless.play(script, 5), ScriptPlayer::Outcome::Continue);
+  EXPECT_EQ(headless.timeline.back(), "script at frame 3 screenshot refused.png");
 }
 
 TEST(ScriptPlayer, PassingExpectationsAndStop) {

@@ -1,0 +1,70 @@
+#pragma once
+// One frame of what a player sees, for any shell: the view chosen (the kit's player, a camera
+// controller, or the free camera a scene nobody plays is looked round with), the scene drawn
+// from it, and the screen over it (the game's GUI, the phone-style controls, the services'
+// screens, the help, the frame costs and the status line). The shell owns the surface and
+// the ImGui frame: it calls drawScene, starts an ImGui frame, calls drawScreen and renders.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "front/camera_choice.h"
+#include "front/frame_timing.h"
+#include "front/gui_renderer.h"
+#include "front/imgui_text.h"
+#include "front/overlays.h"
+#include "front/scene_draw_list.h"
+#include "front/scene_renderer.h"
+
+namespace platform {
+class Engine;
+struct DebugShape;
+}  // namespace platform
+
+namespace front {
+
+class PlayerInput;
+
+// What the shell shows besides the game.
+struct ScreenExtras {
+  bool help = false;
+  const FrameStats* stats = nullptr;  // the frame costs, when shown
+  bool swapWaits = false;
+  bool captured = false;        // the mouse is captured for play
+  bool playModePanels = false;  // the play mode's panels are up: no touch controls, no status
+  bool playMode = false;        // the play mode runs: the status line names its key
+};
+
+class FramePresenter {
+ public:
+  // Throws std::runtime_error when the GL programs cannot be built. Needs the GL context and
+  // ImGui's fonts (`fonts`) in place.
+  FramePresenter(const std::filesystem::path& textureFolder, const Fonts& fonts, bool thirdPerson);
+
+  // The view for the frame just run; `seconds` of the shell's time fly the free camera.
+  const Camera& chooseView(platform::Engine& engine, float seconds);
+  // Draws the scene from the chosen view into the current framebuffer of that size, with
+  // `extraShapes` (the play mode's selection) over it.
+  void drawScene(platform::Engine& engine, int drawableWidth, int drawableHeight, double seconds,
+                 const std::vector<platform::DebugShape>* extraShapes = nullptr);
+  // Draws the screen into the ImGui frame under way, on a window of that size.
+  void drawScreen(platform::Engine& engine, const PlayerInput& input, float width, float height,
+                  double seconds, const ScreenExtras& extras);
+
+  const Camera& camera() const { return camera_; }
+  const DrawList& drawList() const { return drawList_; }
+
+ private:
+  const Fonts& fonts_;
+  SceneRenderer sceneRenderer_;
+  GuiRenderer guiRenderer_;
+  bool thirdPerson_ = false;
+  // A scene nobody plays by input is looked at from a camera the person moves freely.
+  std::optional<Camera> freeCamera_;
+  std::string freeCameraScene_;
+  Camera camera_;
+  DrawList drawList_;
+};
+
+}  // namespace front

@@ -3,41 +3,10 @@
 #include "platform/core/engine.h"
 #include "platform/debug_draw/debug_draw.h"
 #include "platform/gui/gui_system.h"
+#include "platform/navigation/nav_link_drawing.h"
 #include "platform/navigation/navigation.h"
 
 namespace app {
-
-namespace {
-
-// Each link as the arc an agent flies over it, in this many pieces, with a ball where it takes
-// off: two-way links have a ball at both ends.
-constexpr int kArcPieces = 8;
-constexpr float kTakeOffBall = 0.15f;
-
-void drawLinks(platform::DebugDraw& draw, const platform::NavigationSystem& navigation) {
-  const auto& mesh = navigation.mesh();
-  if (!mesh) return;
-  const platform::Color twoWay{0.1f, 0.9f, 0.9f, 1.0f};
-  const platform::Color oneWay{1.0f, 0.55f, 0.1f, 1.0f};
-  const platform::nav::NavJump& jump = mesh->settings().jump;
-  for (const platform::nav::NavMeshLink& link : mesh->links()) {
-    const platform::Color& color = link.bidirectional ? twoWay : oneWay;
-    const platform::nav::LinkFlight flight =
-        platform::nav::linkFlight(link.kind, link.end.y - link.start.y, jump);
-    platform::Vec3 last = link.start;
-    for (int i = 1; i <= kArcPieces; ++i) {
-      const float t = flight.seconds * static_cast<float>(i) / kArcPieces;
-      const platform::Vec3 at =
-          platform::nav::linkFlightPoint(link.start, link.end, flight, jump.gravity, t);
-      draw.line(last, at, color);
-      last = at;
-    }
-    draw.sphere(link.start, kTakeOffBall, color);
-    if (link.bidirectional) draw.sphere(link.end, kTakeOffBall, color);
-  }
-}
-
-}  // namespace
 
 void DebugView::endOfFrame() {
   auto* gui = engine_.system<platform::GuiSystem>();
@@ -53,7 +22,10 @@ void DebugView::endOfFrame() {
     draw.line(triangles[i + 1], triangles[i + 2], mesh);
     draw.line(triangles[i + 2], triangles[i], mesh);
   }
-  drawLinks(draw, *navigation);
+  if (const auto& built = navigation->mesh())
+    for (const platform::nav::NavMeshLink& link : built->links())
+      platform::drawNavLink(draw, link.start, link.end, link.kind, link.bidirectional,
+                            built->settings().jump);
   for (const platform::NavAgentDebug& agent : navigation->agentDebug()) {
     draw.wireSphere(agent.position, agent.radius, agent.onMesh ? path : lost);
     for (std::size_t i = 1; i < agent.corners.size(); ++i)

@@ -4,12 +4,21 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/navigation/nav_link_drawing.h"
 #include "platform/navigation/navigation.h"
 
 namespace platform {
 
 void NavLink::describe(ClassBuilder<NavLink>& c) {
-  c.field("start", &NavLink::start)
+  // The arc an agent would fly over it, with the jump the scene's mesh is built for.
+  c.drawSelected([](const NavLink& l, DebugDraw& d) {
+     const auto* navigation = l.engine().system<NavigationSystem>();
+     const nav::NavJump jump =
+         navigation ? navigation->sceneBuildSettings().jump : nav::kCharacterJump;
+     const nav::NavLinkSpec s = l.spec();
+     drawNavLink(d, s.start, s.end, s.kind, s.bidirectional, jump);
+   })
+      .field("start", &NavLink::start)
       .field("end", &NavLink::end)
       .field("bidirectional", &NavLink::bidirectional)
       .field("kind", &NavLink::kind)

@@ -14,6 +14,8 @@
 #include "nav_test_levels.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/debug_draw/debug_draw.h"
+#include "platform/gui/gui_system.h"
 #include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_geometry_shapes.h"
 #include "platform/navigation/nav_link_object.h"
@@ -239,6 +241,32 @@ TEST(LinkCrossingInTheEngine, LinksTheMeshLeavesOutAreLoggedOnceEach) {
   const std::vector<NavLinkProblem> problems = scene.navigation->linkProblems();
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems[0].object.get()->path(), "/Short");
+}
+
+TEST(LinkCrossingInTheEngine, ASelectedLinkIsDrawnAsTheArcOfTheScenesJump) {
+  // Level, 2 m across: the default walker leaves at 5 m/s up under 20 m/s², so the arc's top is
+  // 5² / (2 · 20) = 0.625 m above the ends, half-way along; one way, one take-off ball.
+  Scene scene(gapLevel(1.0f));
+  installGui(*scene.engine, 800, 480);
+  NavLink& link = scene.link("Jump", {0, 1, 3}, {-1, 0, 0}, {1, 0, 0});
+  link.bidirectional = false;
+  DebugDraw& draw = debugDraw(*scene.engine);
+  draw.setEnabled(true);
+  const ClassInfo* info = ClassRegistry::instance().find("NavLink");
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(info->drawSelected);
+  info->drawSelected(link, draw);
+  std::vector<DebugShape> lines, balls;
+  for (const DebugShape& s : draw.shapes())
+    (s.kind == DebugShapeKind::Line ? lines : balls).push_back(s);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(distance(lines.front().a, {-1, 1, 3}), 1e-4f);
+  EXPECT_LT(distance(lines.back().b, {1, 1, 3}), 1e-4f);
+  float top = -INFINITY;
+  for (const DebugShape& s : lines) top = std::max(top, s.b.y);
+  EXPECT_NEAR(top, 1.625f, 1e-4f);
+  ASSERT_EQ(balls.size(), 1u);
+  EXPECT_LT(distance(balls[0].a, {-1, 1, 3}), 1e-4f);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@ packages=(
   g++ cmake pkg-config make git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
-  libsdl2-dev libimgui-dev libstb-dev libcli11-dev libopenal-dev
-  xvfb xauth libgl1-mesa-dri
+  libsdl2-dev libimgui-dev libstb-dev libcli11-dev libopenal-dev libtinygltf-dev
+  fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libgles-dev glslang-tools
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "kit/look_controller.h"
 #include "kit/player_motor.h"
 #include "platform/animation/animation_system.h"
+#include "platform/assets/model_renderer.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -27,6 +28,7 @@ void registerAllClasses(platform::ClassRegistry& registry) {
   platform::registerCameraClass(registry);
   platform::registerUiClasses(registry);
   platform::registerAnimationClasses(registry);
+  platform::registerAssetClasses(registry);
   platform::registerAudioClasses(registry);
   platform::registerNavigationClasses(registry);
   platform::registerPhysicsClasses(registry);

@@ -52,6 +52,8 @@ const char* useName(platform::FieldUse use) {
       return ", names a texture";
     case platform::FieldUse::AudioClip:
       return ", names an audio clip";
+    case platform::FieldUse::Model:
+      return ", names a model file";
   }
   return "";
 }

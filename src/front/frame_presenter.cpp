@@ -8,8 +8,10 @@
 #include "front/free_camera.h"
 #include "front/player_input.h"
 #include "kit/input_names.h"
+#include "platform/assets/asset_library.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
+#include "platform/level/content_scenes.h"
 #include "platform/services/ads.h"
 #include "platform/services/consent_dialog.h"
 
@@ -44,9 +46,27 @@ void FramePresenter::drawScene(platform::Engine& engine, int drawableWidth, int 
                                double seconds,
                                const std::vector<platform::DebugShape>* extraShapes) {
   platform::GuiSystem& gui = platform::guiSystem(engine);
-  drawList_ = buildDrawList(
-      engine, {camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds)});
+  poser_.setReporter([&engine](const std::string& line) { engine.log().write(line); });
+  DrawOptions options{camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds)};
+  options.models = &poser_;
+  drawList_ = buildDrawList(engine, options);
   if (extraShapes) addDebugShapes(drawList_, *extraShapes);
+  // Scenery wears the project's wall and floor pictures ("render.wallTexture" and
+  // "render.floorTexture" in its settings), the sample's own when it names none.
+  platform::SceneSource* source = engine.sceneSource();
+  platform::assets::AssetLibrary* library = source ? source->assetLibrary() : nullptr;
+  if (library) {
+    const auto* scenes = dynamic_cast<const platform::level::ContentScenes*>(source);
+    const auto named = [&](const char* key, const char* fallback) {
+      const platform::Value* v = scenes ? scenes->folder().project().setting(key) : nullptr;
+      return v && v->is<std::string>() ? v->as<std::string>() : std::string(fallback);
+    };
+    const std::string wall = named("render.wallTexture", "wall_concrete");
+    const std::string floor = named("render.floorTexture", "floor_tiles");
+    sceneRenderer_.setSurfaces(
+        library->exists(library->texturePath(wall)) ? library->texture(wall) : nullptr,
+        library->exists(library->texturePath(floor)) ? library->texture(floor) : nullptr);
+  }
   sceneRenderer_.draw(drawList_, camera_, drawableWidth, drawableHeight);
 }
 

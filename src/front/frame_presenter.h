@@ -13,6 +13,7 @@
 #include "front/frame_timing.h"
 #include "front/gui_renderer.h"
 #include "front/imgui_text.h"
+#include "front/model_poser.h"
 #include "front/overlays.h"
 #include "front/scene_draw_list.h"
 #include "front/scene_renderer.h"
@@ -59,6 +60,7 @@ class FramePresenter {
   const Fonts& fonts_;
   SceneRenderer sceneRenderer_;
   GuiRenderer guiRenderer_;
+  ModelPoser poser_;
   bool thirdPerson_ = false;
   // A scene nobody plays by input is looked at from a camera the person moves freely.
   std::optional<Camera> freeCamera_;

@@ -22,9 +22,14 @@ std::string infoLog(GLuint object, bool program) {
   return text.data();
 }
 
-GLuint compile(const char* name, GLenum kind, const char* source) {
+// The one place that says which GLSL the shaders are read as: their bodies are written in
+// what both accept.
+constexpr const char* kShaderHeader = MISSIONS_GL_ES ? kEsShaderHeader : kDesktopShaderHeader;
+
+GLuint compile(const char* name, GLenum kind, const char* body) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* sources[2] = {kShaderHeader, body};
+  glShaderSource(shader, 2, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

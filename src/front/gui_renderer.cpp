@@ -1,7 +1,6 @@
 #include "front/gui_renderer.h"
 
 #include <imgui.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,8 @@
 #include "front/gl.h"
 #include "front/gui_layout.h"
 #include "front/imgui_text.h"
+#include "platform/assets/asset_library.h"
+#include "platform/assets/image.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
@@ -35,25 +36,37 @@ GuiRenderer::~GuiRenderer() {
     if (t.id) glDeleteTextures(1, &t.id);
 }
 
-const GuiRenderer::Texture& GuiRenderer::texture(const std::string& name) {
+const GuiRenderer::Texture& GuiRenderer::texture(const platform::Engine& engine,
+                                                 const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   Texture t;
-  if (platform::level::ContentFolder::isSafeSceneName(name)) {
-    const std::string file = (textureFolder_ / (name + ".png")).string();
-    int channels = 0;
-    if (unsigned char* pixels = stbi_load(file.c_str(), &t.width, &t.height, &channels, 4)) {
-      glGenTextures(1, &t.id);
-      glBindTexture(GL_TEXTURE_2D, t.id);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   pixels);
-      stbi_image_free(pixels);
-    }
+  // The content folder's library, which reports a broken picture once; a scene made in code
+  // has none and reads the folder it was given.
+  platform::SceneSource* source = engine.sceneSource();
+  platform::assets::AssetLibrary* library = source ? source->assetLibrary() : nullptr;
+  const platform::assets::Image* picture = library ? library->texture(name) : nullptr;
+  platform::assets::Image own;
+  if (!library && platform::level::ContentFolder::isSafeSceneName(name)) {
+    std::string bytes;
+    if (platform::level::readTextFile(textureFolder_ / (name + ".png"), bytes, nullptr) &&
+        platform::assets::decodeImage(bytes, own, nullptr))
+      picture = &own;
+  }
+  if (picture) {
+    t.width = picture->width;
+    t.height = picture->height;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->rgba.data());
+    // Pictures are drawn at every size from a phone to a large window: smoothed both ways.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   return textures_.emplace(name, t).first->second;
 }
@@ -64,7 +77,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
                        static_cast<float>(gui.immediate().screenHeight()), width, height);
 
   const auto image = [&](const platform::Rect& r, const std::string& name, const Color& tint) {
-    const Texture& t = texture(name);
+    const Texture& t = texture(engine, name);
     if (t.id) {
       list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), {r.x, r.y},
                     {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, toImColor(tint));

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the game's GUI into a Dear ImGui draw list: the immediate-mode elements of the last
 // repaint and then the retained controls, stretched from the GUI's screen size to the
-// window. Textures named by the GUI are shown from content/textures/NAME.png when that file
-// exists, else as a tinted rectangle carrying the name.
+// window. A texture the GUI names is drawn as its picture (textures/NAME.png or .jpg of the
+// content folder, through the scene source's asset library, or from `textureFolder` for a
+// scene made in code), tinted as the GUI says; one without a picture as a tinted rectangle
+// carrying its name.
 
 #include <filesystem>
 #include <map>
@@ -35,7 +37,7 @@ class GuiRenderer {
     unsigned id = 0;  // 0: no image file, drawn as a placeholder
     int width = 0, height = 0;
   };
-  const Texture& texture(const std::string& name);
+  const Texture& texture(const platform::Engine& engine, const std::string& name);
 
   std::filesystem::path textureFolder_;
   const Fonts& fonts_;

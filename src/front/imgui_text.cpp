@@ -55,10 +55,11 @@ void drawText(ImDrawList& list, const platform::Rect& r, const std::string& text
               const TextLook& look) {
   if (text.empty() || !look.font) return;
   const float wrapWidth = look.wrap ? std::max(r.width, 1.0f) : 0.0f;
-  const ImVec2 size = look.font->CalcTextSizeA(look.size, 1e9f, wrapWidth, text.c_str());
+  const float pixels = std::max(look.size, kMinTextPixels);
+  const ImVec2 size = look.font->CalcTextSizeA(pixels, 1e9f, wrapWidth, text.c_str());
   const Vec2 at = alignText(r, {size.x, size.y}, look.anchor);
   const ImVec4 clip(r.x, r.y, r.x + r.width, r.y + r.height);
-  list.AddText(look.font, look.size, {at.x, at.y}, toImColor(look.color), text.c_str(), nullptr,
+  list.AddText(look.font, pixels, {at.x, at.y}, toImColor(look.color), text.c_str(), nullptr,
                wrapWidth, look.wrap ? &clip : nullptr);
 }
 

@@ -26,6 +26,11 @@ class Fonts {
   ImFont* fonts_[4] = {nullptr, nullptr, nullptr, nullptr};  // regular, bold, italic, both
 };
 
+// The smallest text drawn, in window pixels (CSS pixels in a browser): the GUI is laid out on
+// 1280 x 720 and stretched, and its 14-pixel default shrunk onto a phone held sideways (390
+// pixels high) would be 7.6 pixels, too small to read at arm's length.
+inline constexpr float kMinTextPixels = 12;
+
 struct TextLook {
   ImFont* font = nullptr;
   float size = 14;  // pixels
@@ -34,6 +39,7 @@ struct TextLook {
   bool wrap = false;
 };
 
+// Text of at least kMinTextPixels, placed in `r` by the look's anchor (and wrapped to it).
 void drawText(ImDrawList& list, const platform::Rect& r, const std::string& text,
               const TextLook& look);
 

@@ -9,6 +9,7 @@
 #include "kit/body_model.h"
 #include "kit/character_health.h"
 #include "platform/animation/animator.h"
+#include "platform/assets/model_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
@@ -356,12 +357,83 @@ void addColliders(DrawList& out, const GameObject& o, const platform::Engine& en
     if (!p) continue;
     const Color color =
         c->isTrigger ? kTriggerColor : shadeFor(o, hasBody ? kBodyColor : kSolidColor);
+    const std::size_t first = out.solid.size();
     addPlaced(out, *p, mesh, color);
+    if (!c->isTrigger && !hasBody)
+      for (std::size_t i = first; i < out.solid.size(); ++i) out.solid[i].surface = true;
   }
+}
+
+// The outline of a collider, for the debug view of an object drawn as its model.
+void outline(DrawList& out, const Placed& p) {
+  const Color c{0.95f, 0.35f, 0.85f, 1};
+  if (p.kind == Placed::Kind::Box) {
+    const std::vector<Vec3> edges = cubeEdges();
+    for (std::size_t i = 0; i + 1 < edges.size(); i += 2)
+      out.lines.push_back(
+          {p.model.transformPoint(edges[i]), p.model.transformPoint(edges[i + 1]), c});
+    return;
+  }
+  // Round shapes: three rings round their box's middle.
+  constexpr int kSteps = 24;
+  const Vec3 h = p.bounds.half;
+  for (int plane = 0; plane < 3; ++plane)
+    for (int k = 0; k < kSteps; ++k) {
+      const auto at = [&](int j) {
+        const float t = 2 * platform::kPi * static_cast<float>(j) / kSteps;
+        const float a = std::cos(t), b = std::sin(t);
+        if (plane == 0) return p.bounds.centre + Vec3{a * h.x, b * h.y, 0};
+        if (plane == 1) return p.bounds.centre + Vec3{a * h.x, 0, b * h.z};
+        return p.bounds.centre + Vec3{0, a * h.y, b * h.z};
+      };
+      out.lines.push_back({at(k), at(k + 1), c});
+    }
+}
+
+void outlineColliders(DrawList& out, const GameObject& o, const platform::Engine& engine) {
+  for (const platform::Collider* c : o.getComponents<platform::Collider>()) {
+    if (!c->enabled()) continue;
+    if (auto p = place(o, *c, engine, nullptr)) outline(out, *p);
+  }
+}
+
+// The object's model, posed, when it has one that can be shown.
+std::optional<ModelInstance> modelOf(const GameObject& o, const platform::Engine& engine,
+                                     const DrawOptions& options) {
+  if (!options.models) return std::nullopt;
+  const auto* r = o.getComponent<platform::ModelRenderer>();
+  if (!r || !r->enabled() || r->model.empty()) return std::nullopt;
+  return options.models->pose(engine, o, *r);
+}
+
+// A player's body model counts while the kit shows the body (third person).
+bool bodyShown(const GameObject& o) {
+  const kit::BodyModel* model = o.getComponent<kit::BodyModel>();
+  return !model || model->visible;
 }
 
 void addObject(DrawList& out, const GameObject& o, Role role, const platform::Engine& engine,
                const DrawOptions& options) {
+  if (std::optional<ModelInstance> model = modelOf(o, engine, options)) {
+    if (!bodyShown(o)) return;
+    // The model stands for the object's solid colliders; triggers show as ever with the
+    // debug shapes, and then every collider is outlined over the model.
+    if (options.debugShapes) {
+      outlineColliders(out, o, engine);
+      for (const platform::Collider* c : o.getComponents<platform::Collider>()) {
+        if (!c->enabled() || !c->isTrigger) continue;
+        MeshInstance mesh;
+        if (auto p = place(o, *c, engine, &mesh)) addPlaced(out, *p, mesh, kTriggerColor);
+      }
+    }
+    if (role == Role::Pickup || role == Role::Usable)
+      addMarker(out,
+                {(model->boundsMin.x + model->boundsMax.x) / 2, model->boundsMax.y,
+                 (model->boundsMin.z + model->boundsMax.z) / 2},
+                role == Role::Pickup ? kPickupColor : kUsableColor, options.seconds);
+    out.models.push_back(std::move(*model));
+    return;
+  }
   switch (role) {
     case Role::Plain:
       addColliders(out, o, engine, options, nullptr);
@@ -386,7 +458,9 @@ void addObject(DrawList& out, const GameObject& o, Role role, const platform::En
       const bool inside = distanceToSegment(options.eye, body.centre - reach, body.centre + reach) <
                           body.radius + 0.15f;
       const kit::BodyModel* model = o.getComponentInChildren<kit::BodyModel>();
-      if (!inside && (!model || model->visible)) addBody(out, body, o, kPlayerColor);
+      // A body drawn as its model stands for the capsule.
+      const bool asModel = model && modelOf(model->gameObject(), engine, options).has_value();
+      if (!inside && !asModel && (!model || model->visible)) addBody(out, body, o, kPlayerColor);
       return;
     }
   }

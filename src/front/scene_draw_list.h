@@ -13,11 +13,18 @@
 //     machine when they have one (0 standing, 1 walking, 2 running, 3 attacking);
 //   - pick-ups (tags "Objective", "Ammo", "Food", "Gasoline", "Briefcase", "Civilian",
 //     "Bomb", "Page") and usable objects (tag "Usable") with a turning marker above; one
-//     whose collider is a trigger zone shows the item standing at the bottom of the zone.
+//     whose collider is a trigger zone shows the item standing at the bottom of the zone;
+//   - with a model poser, every object with a ModelRenderer whose model can be shown as that
+//     model instead of its solid colliders, body or item (a player's body only while its
+//     BodyModel is visible); with the debug shapes on, the colliders of such an object are
+//     outlined over it.
+// Scenery (solid colliders of objects without a body or a role) is marked as a surface, which
+// the renderer covers with the level's wall and floor pictures.
 
 #include <optional>
 #include <vector>
 
+#include "front/model_poser.h"
 #include "front/shape_meshes.h"
 #include "platform/core/handle.h"
 
@@ -32,6 +39,7 @@ struct ShapeInstance {
   Shape shape = Shape::Cube;
   Mat4 model;
   Color color;
+  bool surface = false;  // scenery: textured with the level's wall and floor pictures
 };
 
 // A mesh collider's own triangles, in its object's frame (the model places them).
@@ -53,12 +61,14 @@ struct DrawList {
   std::vector<ShapeInstance> seeThrough;  // alpha below 1: drawn after the solid, unsorted
   std::vector<MeshInstance> meshes;
   std::vector<LineSegment> lines;
+  std::vector<ModelInstance> models;
 };
 
 struct DrawOptions {
   Vec3 eye;
   bool debugShapes = false;
-  float seconds = 0;  // turns and bobs the markers
+  float seconds = 0;             // turns and bobs the markers
+  ModelPoser* models = nullptr;  // without one, every object is drawn as its colliders
 };
 
 DrawList buildDrawList(const platform::Engine& engine, const DrawOptions& options);

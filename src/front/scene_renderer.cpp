@@ -5,124 +5,19 @@
 #include <cstddef>
 #include <vector>
 
+#include "front/scene_shaders.h"
+#include "platform/assets/model.h"
+
 namespace front {
 
 namespace {
 
-// Per instance: the model matrix's top three rows, then the colour.
-constexpr GLsizei kInstanceFloats = 16;
-// Locations shared by every program.
-constexpr GLuint kPosition = 0, kNormal = 1, kRow0 = 2, kColor = 5;
-
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aRow0;
-layout(location = 3) in vec4 aRow1;
-layout(location = 4) in vec4 aRow2;
-layout(location = 5) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-  vec4 p = vec4(aPosition, 1.0);
-  vWorld = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-  // The cofactors of the model's linear part turn normals as the inverse transpose does,
-  // and stay sound for a shape squashed flat along one axis.
-  mat3 m = transpose(mat3(aRow0.xyz, aRow1.xyz, aRow2.xyz));
-  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cofactors * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(vWorld, 1.0);
-}
-)";
-
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uEye;
-uniform vec3 uLight;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uHaze;
-uniform float uHazeDensity;
-out vec4 fragColor;
-void main() {
-  float len = length(vNormal);
-  vec3 n = len > 1e-8 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-  vec3 toEye = uEye - vWorld;
-  // Open surfaces are lit on the side that is seen.
-  if (dot(n, toEye) < 0.0) n = -n;
-  float sun = max(dot(n, uLight), 0.0);
-  vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y) * 0.62;
-  vec3 lit = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * sun * 0.64);
-  // A metre grid on what faces up, so that walking over a floor shows.
-  if (n.y > 0.9) {
-    vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / max(fwidth(vWorld.xz), vec2(1e-4));
-    float line = 1.0 - min(min(cell.x, cell.y), 1.0);
-    lit *= 1.0 - 0.14 * line;
-  }
-  float haze = 1.0 - exp(-uHazeDensity * length(toEye));
-  fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
-}
-)";
-
-const char* const kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aRow0;
-layout(location = 3) in vec4 aRow1;
-layout(location = 4) in vec4 aRow2;
-layout(location = 5) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform float uDepthBias;
-out vec4 vColor;
-void main() {
-  vec4 p = vec4(aPosition, 1.0);
-  vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(world, 1.0);
-  // Drawn on the faces they outline without fighting them for the depth.
-  gl_Position.z -= uDepthBias * gl_Position.w;
-}
-)";
-
-const char* const kLineFragment = R"(#version 330 core
-in vec4 vColor;
-uniform vec2 uShade;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb * uShade.x, vColor.a * uShade.y); }
-)";
-
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vScreen;
-void main() {
-  // One triangle over the whole view.
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vScreen = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vScreen;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uForward;
-uniform vec2 uSpread;
-uniform vec3 uLight;
-uniform vec3 uHaze;
-out vec4 fragColor;
-void main() {
-  vec3 d = normalize(uForward + vScreen.x * uSpread.x * uRight + vScreen.y * uSpread.y * uUp);
-  vec3 zenith = vec3(0.27, 0.45, 0.76);
-  vec3 below = vec3(0.50, 0.54, 0.50);
-  vec3 c = d.y > 0.0 ? mix(uHaze, zenith, pow(d.y, 0.55)) : mix(uHaze, below, min(-d.y * 5.0, 1.0));
-  c += vec3(1.0, 0.9, 0.7) * pow(max(dot(d, uLight), 0.0), 48.0) * 0.35;
-  fragColor = vec4(c, 1.0);
-}
-)";
+// Per instance: the model matrix's top three rows, the colour, and whether it is scenery.
+constexpr GLsizei kInstanceFloats = 17;
+// Locations shared by every program (scene_shaders.cpp).
+constexpr GLuint kPosition = 0, kNormal = 1, kRow0 = 2, kColor = 5, kSurface = 9;
+// Texture units: a material's or the walls' picture, the floors', the shadow map.
+constexpr GLint kBaseUnit = 0, kFloorUnit = 1, kShadowUnit = 2;
 
 const Vec3 kLight = platform::normalized(Vec3{0.35f, 1.0f, -0.55f});
 constexpr Vec3 kSkyLight{0.62f, 0.74f, 0.92f};
@@ -135,29 +30,40 @@ constexpr float kGroundSize = 3000;
 void setInstanceLayout(GLuint buffer, std::size_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-  for (GLuint i = 0; i < 4; ++i) {
-    const std::size_t offset = (firstInstance * kInstanceFloats + i * 4) * sizeof(float);
-    glEnableVertexAttribArray(kRow0 + i);
-    glVertexAttribPointer(kRow0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+  const auto attribute = [&](GLuint location, GLint size, std::size_t at) {
+    const std::size_t offset = (firstInstance * kInstanceFloats + at) * sizeof(float);
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(kRow0 + i, 1);
-  }
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint i = 0; i < 4; ++i) attribute(kRow0 + i, 4, i * 4);
+  attribute(kSurface, 1, 16);
 }
 
 void disableInstanceLayout() {
   for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kRow0 + i);
+  glDisableVertexAttribArray(kSurface);
 }
 
 // The attributes that are not arrays take these values.
 void setConstantInstance(const Mat4& model, const Color& color) {
   for (GLuint i = 0; i < 3; ++i) glVertexAttrib4fv(kRow0 + i, model.m[i]);
   glVertexAttrib4f(kColor, color.r, color.g, color.b, color.a);
+  glVertexAttrib1f(kSurface, 0);
 }
 
-void appendInstance(std::vector<float>& out, const Mat4& model, const Color& color) {
-  for (int r = 0; r < 3; ++r) out.insert(out.end(), model.m[r], model.m[r] + 4);
-  out.insert(out.end(), {color.r, color.g, color.b, color.a});
+void appendInstance(std::vector<float>& out, const ShapeInstance& i) {
+  for (int r = 0; r < 3; ++r) out.insert(out.end(), i.model.m[r], i.model.m[r] + 4);
+  out.insert(out.end(), {i.color.r, i.color.g, i.color.b, i.color.a, i.surface ? 1.0f : 0.0f});
 }
+
+// A joint's matrix as the three rows the model programs read.
+void appendRows(std::vector<float>& out, const Mat4& m) {
+  for (int r = 0; r < 3; ++r) out.insert(out.end(), m.m[r], m.m[r] + 4);
+}
+
+constexpr std::size_t kMaxJointRows = 192;
 
 template <class Vertex>
 GLuint upload(GLenum target, const std::vector<Vertex>& data) {
@@ -189,9 +95,15 @@ void destroy(const auto& geometry) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
-      lines_(std::make_unique<GlProgram>("lines", kLineVertex, kLineFragment)),
-      sky_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)) {
+    : lit_(std::make_unique<GlProgram>("lit", shaders::kShapeVertex, shaders::kShapeFragment)),
+      lines_(std::make_unique<GlProgram>("lines", shaders::kLineVertex, shaders::kLineFragment)),
+      sky_(std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
+      models_(
+          std::make_unique<GlProgram>("models", shaders::kModelVertex, shaders::kModelFragment)),
+      shapeDepth_(std::make_unique<GlProgram>("shape shadows", shaders::kShapeDepthVertex,
+                                              shaders::kDepthFragment)),
+      modelDepth_(std::make_unique<GlProgram>("model shadows", shaders::kModelDepthVertex,
+                                              shaders::kDepthFragment)) {
   static_assert(sizeof(MeshVertex) == 6 * sizeof(float));
   glGenBuffers(1, &instanceBuffer_);
   for (int s = 0; s < kShapeCount; ++s) {
@@ -235,6 +147,13 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &skyVao_);
 }
 
+void SceneRenderer::setSurfaces(const platform::assets::Image* wall,
+                                const platform::assets::Image* floor, float tileMetres) {
+  wall_ = wall;
+  floor_ = floor;
+  tileMetres_ = tileMetres > 0 ? tileMetres : 2;
+}
+
 void SceneRenderer::setFrameUniforms(const GlProgram& program) {
   program.use();
   glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_TRUE, &viewProjection_.m[0][0]);
@@ -244,12 +163,89 @@ void SceneRenderer::setFrameUniforms(const GlProgram& program) {
   glUniform3f(program.uniform("uGround"), kGroundLight.x, kGroundLight.y, kGroundLight.z);
   glUniform3f(program.uniform("uHaze"), kHaze.x, kHaze.y, kHaze.z);
   glUniform1f(program.uniform("uHazeDensity"), kHazeDensity);
+  glUniformMatrix4fv(program.uniform("uLightMatrix"), 1, GL_TRUE, &lightViewProjection_.m[0][0]);
+  glUniform1f(program.uniform("uShadowTexel"), 1.0f / ShadowMap::kSize);
+  glUniform1i(program.uniform("uShadow"), kShadowUnit);
+  glUniform1i(program.uniform("uBase"), kBaseUnit);
+  glUniform1i(program.uniform("uWall"), kBaseUnit);
+  glUniform1i(program.uniform("uFloor"), kFloorUnit);
+  glUniform1f(program.uniform("uTileMetres"), tileMetres_);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+  glActiveTexture(GL_TEXTURE0 + kFloorUnit);
+  glBindTexture(GL_TEXTURE_2D, textures_.get(floor_));
+  glActiveTexture(GL_TEXTURE0 + kBaseUnit);
+  glBindTexture(GL_TEXTURE_2D, textures_.get(wall_));
+}
+
+void SceneRenderer::drawModels(const std::vector<ModelInstance>& models, const GlProgram& program,
+                               bool depthOnly, bool blended) {
+  const GLint world = program.uniform("uWorld"), joints = program.uniform("uJoints");
+  const GLint baseColor = program.uniform("uBaseColor"), cutoff = program.uniform("uAlphaCutoff");
+  std::vector<float> rows;
+  for (const ModelInstance& mi : models) {
+    if (depthOnly && !mi.castShadows) continue;
+    const platform::assets::Model& m = *mi.model;
+    glUniformMatrix4fv(world, 1, GL_TRUE, &mi.world.m[0][0]);
+    for (const ModelMeshes::Draw& d : modelMeshes_.of(m)) {
+      const platform::assets::Material material =
+          d.material >= 0 ? m.materials[static_cast<std::size_t>(d.material)]
+                          : platform::assets::Material{};
+      if ((material.alphaMode == platform::assets::AlphaMode::Blend) != blended) continue;
+      rows.clear();
+      if (d.skin >= 0 && static_cast<std::size_t>(d.skin) < mi.skins.size()) {
+        for (const Mat4& j : mi.skins[static_cast<std::size_t>(d.skin)]) appendRows(rows, j);
+      } else {
+        appendRows(rows, mi.nodes[static_cast<std::size_t>(d.node)]);
+      }
+      const auto count = static_cast<GLsizei>(std::min(rows.size() / 4, kMaxJointRows));
+      glUniform4fv(joints, count, rows.data());
+      if (!depthOnly) {
+        const Color c = material.baseColor;
+        glUniform4f(baseColor, c.r * mi.tint.r, c.g * mi.tint.g, c.b * mi.tint.b, c.a * mi.tint.a);
+        glUniform1f(cutoff, material.alphaMode == platform::assets::AlphaMode::Mask
+                                ? material.alphaCutoff
+                                : -1.0f);
+        const platform::assets::Image* picture = nullptr;
+        bool repeat = true;
+        if (material.baseColorTexture >= 0) {
+          const auto& t = m.textures[static_cast<std::size_t>(material.baseColorTexture)];
+          picture = &m.images[static_cast<std::size_t>(t.image)].pixels;
+          repeat = t.wrapS != platform::assets::TextureWrap::ClampToEdge;
+        }
+        glActiveTexture(GL_TEXTURE0 + kBaseUnit);
+        glBindTexture(GL_TEXTURE_2D, textures_.get(picture, repeat));
+      }
+      glBindVertexArray(d.vao);
+      glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+}
+
+void SceneRenderer::drawShadows(const std::vector<ShapeInstance>& solid, const DrawList& list,
+                                const Camera& camera, int width, int height) {
+  // Round what the camera looks at: a little ahead of it, where most of the view is.
+  const Vec3 ahead = camera.rotation * Vec3::forward();
+  const Vec3 focus = camera.position + Vec3{ahead.x, 0, ahead.z} * (ShadowMap::kHalfWidth * 0.5f);
+  lightViewProjection_ = shadow_.begin(kLight, focus);
+  shapeDepth_->use();
+  glUniformMatrix4fv(shapeDepth_->uniform("uViewProjection"), 1, GL_TRUE,
+                     &lightViewProjection_.m[0][0]);
+  uploadInstances(solid);
+  for (int s = 0; s < kShapeCount; ++s)
+    drawInstances(shapes_[s], static_cast<Shape>(s), solid, GL_TRIANGLES);
+  drawMeshes(list.meshes);
+  modelDepth_->use();
+  glUniformMatrix4fv(modelDepth_->uniform("uViewProjection"), 1, GL_TRUE,
+                     &lightViewProjection_.m[0][0]);
+  drawModels(list.models, *modelDepth_, true, false);
+  shadow_.end(width, height);
 }
 
 void SceneRenderer::uploadInstances(const std::vector<ShapeInstance>& instances) {
   std::vector<float> data;
   data.reserve(instances.size() * kInstanceFloats);
-  for (const ShapeInstance& i : instances) appendInstance(data, i.model, i.color);
+  for (const ShapeInstance& i : instances) appendInstance(data, i);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STREAM_DRAW);
@@ -343,6 +339,16 @@ void SceneRenderer::drawLines(const std::vector<LineSegment>& lines) {
 }
 
 void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, int height) {
+  // The solid scene, sorted by shape so that each shape is one instanced draw.
+  std::vector<ShapeInstance> solid = list.solid;
+  std::stable_sort(solid.begin(), solid.end(), [](const ShapeInstance& a, const ShapeInstance& b) {
+    return a.shape < b.shape;
+  });
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  drawShadows(solid, list, camera, width, height);
+
   glViewport(0, 0, width, height);
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   viewProjection_ =
@@ -350,7 +356,6 @@ void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, 
       Mat4::view(camera.position, camera.rotation);
   eye_ = camera.position;
   glClearColor(kHaze.x, kHaze.y, kHaze.z, 1);
-  glClearDepth(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
@@ -385,16 +390,13 @@ void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, 
   uploadInstances(ground);
   drawInstances(shapes_[static_cast<int>(Shape::Quad)], Shape::Quad, ground, GL_TRIANGLES);
 
-  // The solid scene, sorted by shape so that each shape is one instanced draw.
   glDepthMask(GL_TRUE);
-  std::vector<ShapeInstance> solid = list.solid;
-  std::stable_sort(solid.begin(), solid.end(), [](const ShapeInstance& a, const ShapeInstance& b) {
-    return a.shape < b.shape;
-  });
   uploadInstances(solid);
   for (int s = 0; s < kShapeCount; ++s)
     drawInstances(shapes_[s], static_cast<Shape>(s), solid, GL_TRIANGLES);
   drawMeshes(list.meshes);
+  setFrameUniforms(*models_);
+  drawModels(list.models, *models_, false, false);
 
   // Box outlines, a darker shade of each box, so that neighbouring blocks read apart.
   glEnable(GL_BLEND);
@@ -428,9 +430,20 @@ void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, 
     disableInstanceLayout();
   }
 
+  // Blended materials after everything solid, without writing depth.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  setFrameUniforms(*models_);
+  drawModels(list.models, *models_, false, true);
+
+  // The debug shapes over everything, models included, so that what collides shows through
+  // what is drawn.
   if (!list.lines.empty()) {
+    glDisable(GL_DEPTH_TEST);
     lines_->use();
-    glUniform1f(lines_->uniform("uDepthBias"), 0.001f);
+    glUniformMatrix4fv(lines_->uniform("uViewProjection"), 1, GL_TRUE, &viewProjection_.m[0][0]);
+    glUniform1f(lines_->uniform("uDepthBias"), 0.0f);
     glUniform2f(lines_->uniform("uShade"), 1, 1);
     drawLines(list.lines);
   }

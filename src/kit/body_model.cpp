@@ -2,6 +2,9 @@
 
 #include "kit/kit_support.h"
 #include "kit/look_controller.h"
+#include "kit/player_motor.h"
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
 
 namespace kit {
 
@@ -20,6 +23,14 @@ void BodyModel::update() {
   // The camera marks the end of its way back to first person before the view turns its
   // third-person flag off: from that moment the body is gone.
   visible = thirdPerson && lastFirstPersonTime < thirdPersonSince;
+
+  platform::Animator* animator = gameObject().getComponent<platform::Animator>();
+  const PlayerMotor* motor = gameObject().getComponentInParent<PlayerMotor>();
+  if (!animator || !motor) return;
+  const platform::Vec3 v = motor->velocity;
+  if (animator->hasParameter("Speed"))
+    animator->setFloat("Speed", platform::length(platform::Vec3{v.x, 0, v.z}));
+  if (animator->hasParameter("Grounded")) animator->setBool("Grounded", motor->grounded);
 }
 
 }  // namespace kit

@@ -331,6 +331,11 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
     {"name": "Hint", "components": [{"class": "Text", "fields": {"text": "Take the ammunition, then find the keys"}}]}]})");
 
   std::filesystem::create_directories(folder / "scenes");
+  // The icon the pick-ups show is the sample campaign's own picture.
+  std::filesystem::create_directories(folder / "textures");
+  std::filesystem::copy_file(
+      std::filesystem::path(MISSIONS_SOURCE_DIR) / "content" / "textures" / "hand_icon.png",
+      folder / "textures" / "hand_icon.png", std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directories(folder / "sounds");
   std::ofstream(folder / "sounds" / "pickup.wav", std::ios::binary) << sound_bytes::toneWav(0.5);
   std::ofstream(folder / "build.json") << R"({"scenes": ["maze", "maze_end"]})";

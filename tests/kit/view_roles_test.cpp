@@ -8,6 +8,7 @@
 #include "kit/input_names.h"
 #include "kit/origin_shifter.h"
 #include "kit_scene.h"
+#include "platform/animation/animator.h"
 
 namespace {
 
@@ -98,6 +99,24 @@ TEST_F(ViewRoles, TheBodyShowsInThirdPersonUntilTheCameraIsBack) {
   look().thirdPerson = true;
   frames(1);
   EXPECT_TRUE(body().visible);
+}
+
+// The body's animator hears the ground speed and whether the feet are on the ground; the
+// walk reaches the motor's 4 m/s and a jump leaves the ground.
+TEST_F(ViewRoles, TheBodysAnimatorHearsHowThePlayerMoves) {
+  start();
+  auto* animator = object("/Player/Body").addComponent<platform::Animator>();
+  animator->parameters = {{"Speed", platform::AnimatorParameterType::Float, 0},
+                          {"Grounded", platform::AnimatorParameterType::Bool, 0}};
+  frames(1);
+  EXPECT_FLOAT_EQ(animator->getFloat("Speed"), 0);
+  EXPECT_TRUE(animator->getBool("Grounded"));
+  axis(kit::kMoveYAxis, 1);
+  seconds(1);
+  EXPECT_NEAR(animator->getFloat("Speed"), 4, 1e-3f);
+  press(kit::kJumpButton);
+  frames(3);
+  EXPECT_FALSE(animator->getBool("Grounded"));
 }
 
 TEST_F(ViewRoles, RecentringMovesTheLevelBackAndTheBodyWalksOn) {

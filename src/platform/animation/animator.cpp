@@ -290,6 +290,20 @@ const std::string& Animator::nextStateName() const {
   return fading_ ? states[static_cast<std::size_t>(next_.state)].name : kNone;
 }
 
+AnimatorPlayback Animator::playback() const {
+  ensureBuilt();
+  AnimatorPlayback p;
+  if (current_.state < 0) return p;
+  p.state = &states[static_cast<std::size_t>(current_.state)];
+  p.normalised = normalised(current_);
+  if (fading_) {
+    p.next = &states[static_cast<std::size_t>(next_.state)];
+    p.nextNormalised = normalised(next_);
+    p.nextWeight = fadeDuration_ > 0 ? clamp01(fadeElapsed_ / fadeDuration_) : 1.0f;
+  }
+  return p;
+}
+
 double Animator::lengthOf(int state) const {
   const float l = states[static_cast<std::size_t>(state)].length;
   return l > 0 ? l : 1.0;

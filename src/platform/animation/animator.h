@@ -101,6 +101,16 @@ struct AnimatorTransitionDef {
   static void describe(RecordBuilder<AnimatorTransitionDef>& r);
 };
 
+// What a state machine plays at the moment, for whoever poses a skeleton from it (the window
+// samples each state's `clip` at its normalised time and blends the two by `nextWeight`).
+struct AnimatorPlayback {
+  const AnimatorStateDef* state = nullptr;  // null when the machine has no states
+  double normalised = 0;
+  const AnimatorStateDef* next = nullptr;  // the cross-fade's destination, or null
+  double nextNormalised = 0;
+  float nextWeight = 0;  // how far the cross-fade has come: 0 at its start, 1 at its end
+};
+
 class Animator : public AnimatedComponent {
  public:
   static constexpr std::string_view kAnyState = "Any";
@@ -142,6 +152,8 @@ class Animator : public AnimatedComponent {
   // Jumps to a state at once (ending any cross-fade); events before `normalisedTime` in
   // the current pass do not fire. An unknown state writes a warning and changes nothing.
   void play(std::string_view state, float normalisedTime = 0);
+  // Reads the machine only: the timeline and the game see nothing of it.
+  AnimatorPlayback playback() const;
 
   void advance(float dt) override;
 

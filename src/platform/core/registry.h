@@ -61,7 +61,7 @@ struct TypeInfo {
 
 // What a field means beyond its type, for the level checker: references the class can do
 // without, and strings or integers that name a scene or an asset.
-enum class FieldUse { Plain, Optional, SceneName, SceneIndex, Texture, AudioClip };
+enum class FieldUse { Plain, Optional, SceneName, SceneIndex, Texture, AudioClip, Model };
 
 struct FieldInfo {
   std::string name;

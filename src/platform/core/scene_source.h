@@ -10,6 +10,9 @@
 namespace platform {
 
 class Engine;
+namespace assets {
+class AssetLibrary;
+}  // namespace assets
 
 class SceneSource {
  public:
@@ -24,6 +27,9 @@ class SceneSource {
   virtual bool build(Engine& engine, const std::string& name, std::string* error) = 0;
   // The assets of the scene built last; null when the source has none.
   virtual const SceneAssets* assets() const { return nullptr; }
+  // The models and pictures of the scenes' folder, read once and kept across scenes; null
+  // when the source has no files (a scene made in code).
+  virtual assets::AssetLibrary* assetLibrary() { return nullptr; }
 };
 
 }  // namespace platform

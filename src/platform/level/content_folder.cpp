@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/asset_path.h"
 #include "platform/core/regular_file.h"
 #include "platform/level/json_to_value.h"
 #include "platform/level/json_tree.h"
@@ -37,16 +38,7 @@ const Value* ProjectSettings::setting(const std::string& path) const {
   return found;
 }
 
-bool ContentFolder::isSafeSceneName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
-  if (name.find("..") != std::string::npos) return false;
-  for (unsigned char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == ' ' || c == '_' || c == '-' || c == '.';
-    if (!ok) return false;
-  }
-  return name.front() != '.' && name.front() != ' ';
-}
+bool ContentFolder::isSafeSceneName(const std::string& name) { return assets::isSafeName(name); }
 
 std::optional<std::filesystem::path> ContentFolder::sceneFile(const std::string& name,
                                                               std::string* error) const {

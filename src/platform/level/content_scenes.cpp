@@ -1,9 +1,23 @@
 #include "platform/level/content_scenes.h"
 
+#include "platform/assets/asset_library.h"
+#include "platform/core/engine.h"
+
 namespace platform::level {
 
 ContentScenes::ContentScenes(ContentFolder folder, const ClassRegistry& registry)
-    : folder_(std::move(folder)), registry_(registry) {}
+    : folder_(std::move(folder)),
+      registry_(registry),
+      library_(std::make_unique<assets::AssetLibrary>(assets::AssetLibrary::Files{
+          [this](const std::string& path, std::string& out, std::string* error) {
+            return folder_.read(folder_.root() / path, out, error);
+          },
+          [this](const std::string& path) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(folder_.root() / path, ec);
+          }})) {}
+
+ContentScenes::~ContentScenes() = default;
 
 bool ContentScenes::readText(const std::string& name, std::string& file, std::string& text,
                              LevelError* error) const {
@@ -51,6 +65,7 @@ bool ContentScenes::build(Engine& engine, const std::string& name, std::string* 
   if (!prepared_ || preparedName_ != name) {
     if (!prepare(name, error)) return false;
   }
+  library_->setReporter([&log = engine.log()](const std::string& line) { log.write(line); });
   const std::vector<GameObject*> made = prepared_->build(engine);
   assets_ = prepared_->assets();
   if (observer_) observer_(Built{name, prepared_->file(), preparedText_, made});

@@ -19,6 +19,10 @@ namespace platform::level {
 class ContentScenes : public SceneSource {
  public:
   ContentScenes(ContentFolder folder, const ClassRegistry& registry);
+  ~ContentScenes() override;
+  // The asset library reads through this object's folder.
+  ContentScenes(const ContentScenes&) = delete;
+  ContentScenes& operator=(const ContentScenes&) = delete;
 
   const std::vector<std::string>& buildList() const override { return folder_.buildList(); }
   bool prepare(const std::string& name, std::string* error) override;
@@ -27,6 +31,8 @@ class ContentScenes : public SceneSource {
   const ContentFolder& folder() const { return folder_; }
   // The assets of the scene built last.
   const SceneAssets* assets() const override { return &assets_; }
+  // Its refusals go to the log of the engine that built a scene last.
+  assets::AssetLibrary* assetLibrary() override { return library_.get(); }
 
   // Reads one scene of the folder (in the build list or not).
   std::unique_ptr<SceneDocument> read(const std::string& name, LevelError* error) const;
@@ -62,6 +68,7 @@ class ContentScenes : public SceneSource {
   SceneAssets assets_;
   std::map<std::string, std::string> texts_;
   std::function<void(const Built&)> observer_;
+  std::unique_ptr<assets::AssetLibrary> library_;
 };
 
 }  // namespace platform::level

@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/animation/animator.h"
+#include "platform/assets/asset_library.h"
+#include "platform/assets/model_renderer.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/level/content_scenes.h"
 
 namespace platform::level {
+
+using assets::Model;
 
 std::string Finding::toString() const {
   return file + ": " + (objectPath.empty() ? std::string() : objectPath + ": ") + what;
@@ -55,8 +60,44 @@ bool parsesAs(ArgKind kind, const std::string& text) {
 class SceneChecker {
  public:
   SceneChecker(const ContentFolder& folder, const ClassRegistry& registry,
-               const SceneAssets& assets, std::string file, std::vector<Finding>& out)
-      : folder_(folder), registry_(registry), assets_(assets), file_(std::move(file)), out_(out) {}
+               const SceneAssets& assets, assets::AssetLibrary& library, std::string file,
+               std::vector<Finding>& out)
+      : folder_(folder),
+        registry_(registry),
+        assets_(assets),
+        library_(library),
+        file_(std::move(file)),
+        out_(out) {}
+
+  // Every texture the scene lists has a picture file that decodes.
+  void textureFiles() {
+    path_.clear();
+    for (const std::string& name : assets_.textures) {
+      const std::string file = library_.texturePath(name);
+      if (!library_.exists(file))
+        report("texture \"" + name + "\" has no picture file (" + file + ")");
+      else if (!library_.texture(name))
+        report("texture \"" + name + "\": " + file + " " + library_.failure(file));
+    }
+  }
+
+  // A model posed by an animator must have the clip of every state that names one.
+  void modelClips(const std::string& path, const GameObject& object, const ModelRenderer& r) {
+    path_ = path;
+    if (r.model.empty()) return;
+    const Model* model = library_.model(r.model);
+    if (!model) return;  // the field's own finding says why
+    const Animator* animator = object.getComponentInParent<Animator>();
+    if (!animator) return;
+    for (const AnimatorStateDef& state : animator->states) {
+      if (state.clip.empty() || model->clip(state.clip)) continue;
+      std::string has;
+      for (const auto& c : model->clips) has += (has.empty() ? "" : ", ") + c.name;
+      report("Animator state '" + state.name + "' of " + animator->gameObject().path() +
+             " plays clip \"" + state.clip + "\", which " + r.model + " lacks (it has " +
+             (has.empty() ? std::string("no clips") : has) + ")");
+    }
+  }
 
   // `path` as the level file writes it ("@Template/Part" inside templates).
   void component(const std::string& path, const GameObject& object, const Component& c,
@@ -140,6 +181,11 @@ class SceneChecker {
         if (!assets_.hasAudio(name))
           report(where + " names audio clip \"" + name + "\" which the scene's assets lack");
         break;
+      case FieldUse::Model:
+        if (!library_.model(name))
+          report(where + " names model \"" + name +
+                 "\", which cannot be shown: " + library_.failure(name));
+        break;
       default:
         break;
     }
@@ -186,6 +232,7 @@ class SceneChecker {
   const ContentFolder& folder_;
   const ClassRegistry& registry_;
   const SceneAssets& assets_;
+  assets::AssetLibrary& library_;
   std::string file_;
   std::vector<Finding>& out_;
   std::string path_;
@@ -234,10 +281,14 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
   Engine engine(std::move(config));
   engine.beginSceneBuild();
   const std::vector<GameObject*> made = doc->build(engine);
-  SceneChecker checker(folder, registry, doc->assets(), doc->file(), out);
-  for (const auto& site : doc->components())
-    checker.component(site.objectPath, *made[site.object],
-                      *made[site.object]->components()[site.index], *site.cls);
+  SceneChecker checker(folder, registry, doc->assets(), *scenes.assetLibrary(), doc->file(), out);
+  checker.textureFiles();
+  for (const auto& site : doc->components()) {
+    const Component& c = *made[site.object]->components()[site.index];
+    checker.component(site.objectPath, *made[site.object], c, *site.cls);
+    if (const auto* r = dynamic_cast<const ModelRenderer*>(&c))
+      checker.modelClips(site.objectPath, *made[site.object], *r);
+  }
   checkClipFiles(folder, doc->assets(), doc->file(), out);
   if (sceneCheck)
     for (auto& [path, what] : sceneCheck(engine))

@@ -4,8 +4,10 @@
 // uses, events bound to operations that do not exist or take another argument,
 // trigger-driven components without a trigger collider, scenes named or indexed that the
 // build list lacks, textures or clips the scene does not list, clips without a sound file
-// the game can play (or whose file's length is not the one the scene gives), and what a
-// class's own link check finds wrong in how it is wired to other objects.
+// the game can play (or whose file's length is not the one the scene gives), texture names
+// without a picture file, model files that are missing or refused, animator states whose clip
+// the model they pose lacks, and what a class's own link check finds wrong in how it is wired
+// to other objects.
 
 #include <functional>
 #include <string>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/asset_library.h"
+#include "platform/assets/asset_path.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/debug_draw/debug_draw.h"
@@ -147,6 +149,24 @@ void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& b) {
 
 physics::ShapeDesc MeshCollider::shapeDesc() const {
   physics::ShapeDesc d = baseShape(physics::ShapeKind::Mesh, center);
+  if (!model.empty()) {
+    SceneSource* source = engine().sceneSource();
+    assets::AssetLibrary* library = source != nullptr ? source->assetLibrary() : nullptr;
+    if (library == nullptr) {
+      engine().log().write("MeshCollider on " + gameObject().path() +
+                           ": no content folder to read '" + model +
+                           "' from; it collides with nothing");
+      return d;
+    }
+    // A refused model has said why in the log once; the collider then has no triangles.
+    if (const assets::Model* m = library->model(model)) {
+      std::vector<Vec3> v;
+      std::vector<int> i;
+      m->restTriangles(v, i);
+      appendTriangles(d, v, i);
+    }
+    return d;
+  }
   if (mesh.empty()) {
     appendTriangles(d, vertices, indices);
     return d;
@@ -166,9 +186,20 @@ physics::ShapeDesc MeshCollider::shapeDesc() const {
 void MeshCollider::describe(ClassBuilder<MeshCollider>& b) {
   b.fieldsChanged([](Collider& c) { c.refreshShape(); })
       .field("mesh", &MeshCollider::mesh)
+      .field("model", &MeshCollider::model)
+      .uses(FieldUse::Model)
       .field("vertices", &MeshCollider::vertices)
       .field("indices", &MeshCollider::indices)
-      .field("isTrigger", &Collider::isTrigger);
+      .field("isTrigger", &Collider::isTrigger)
+      .validate(&MeshCollider::check);
+}
+
+std::string MeshCollider::check(const MeshCollider& c) {
+  if (c.model.empty()) return {};
+  if (!c.mesh.empty()) return "names both a mesh and a model; give one";
+  if (!assets::isSafeAssetPath(c.model))
+    return "model \"" + c.model + "\" is not a plain path inside the content folder";
+  return {};
 }
 
 physics::ShapeDesc CharacterController::shapeDesc() const {

@@ -69,13 +69,18 @@ class CapsuleCollider final : public Collider {
 
 // Static scenery: a mesh asset of the scene by name, or the inline triangles when `mesh` is
 // empty. It never takes a body role, even under a Rigidbody.
+// Its triangles come from one of three places: a mesh of the scene's assets (`mesh`), the
+// rest pose of a model file (`model`, "models/wall.glb", in the object's frame), or its own
+// `vertices` and `indices`.
 class MeshCollider final : public Collider {
  public:
   std::string mesh;
+  std::string model;
   std::vector<Vec3> vertices;
   std::vector<int> indices;  // three per triangle
   physics::ShapeDesc shapeDesc() const override;
   static void describe(ClassBuilder<MeshCollider>& b);
+  static std::string check(const MeshCollider& c);
 };
 
 // The body role. There are no dynamics: the object moves only when code moves it.

@@ -269,6 +269,38 @@ TEST(Animator, TransitionWithDurationCrossFadesThenSwitches) {
   EXPECT_NEAR(a->normalisedTime(), 0.25, 1e-4);  // it played during the fade
 }
 
+// What a skeleton is posed from: each state at its own normalised time, and how far the fade
+// has come. At 60 frames a second over a 0.25-second fade: taken in frame 1 (Walk at 1/60),
+// after 6 more frames Walk is at 7/60 s, Run at 6/60 s and the fade 6/60 / 0.25 = 0.4 along.
+TEST(Animator, PlaybackShowsBothStatesAndTheFadesWeight) {
+  Rig r;
+  auto* a = r.object->addComponent<Animator>();
+  a->parameters = {parameter("Run", Type::Bool)};
+  a->states = {state("Walk", 2, true), state("Run", 0.5f, true)};
+  a->transitions = {transition("Walk", "Run", {when("Run", Mode::If)}, false, 1, 0.25f)};
+  a->defaultState = "Walk";
+  r.frames(1);
+  platform::AnimatorPlayback p = a->playback();
+  ASSERT_TRUE(p.state);
+  EXPECT_EQ(p.state->name, "Walk");
+  EXPECT_NEAR(p.normalised, (1.0 / 60) / 2, 1e-6);
+  EXPECT_FALSE(p.next);
+  a->setBool("Run", true);
+  r.frames(1);
+  r.frames(6);
+  p = a->playback();
+  ASSERT_TRUE(p.next);
+  EXPECT_EQ(p.state->name, "Walk");
+  EXPECT_EQ(p.next->name, "Run");
+  EXPECT_NEAR(p.normalised, (8.0 / 60) / 2, 1e-5);
+  EXPECT_NEAR(p.nextNormalised, (6.0 / 60) / 0.5, 1e-5);
+  EXPECT_NEAR(p.nextWeight, (6.0 / 60) / 0.25, 1e-5);
+  r.frames(9);  // the fade is over
+  p = a->playback();
+  EXPECT_EQ(p.state->name, "Run");
+  EXPECT_FALSE(p.next);
+}
+
 TEST(Animator, AnyStateTransitionsComeFirstAndMayBeKeptFromRestartingTheirState) {
   Rig r;
   auto* a = r.object->addComponent<Animator>();

@@ -4,11 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "level_fixtures.h"
 #include "sound_bytes.h"
 
 using namespace platform;
 using namespace level_fixtures;
+
+namespace {
+
+std::string sampleFile(const std::string& relative) {
+  std::ifstream in(std::string(MISSIONS_CONTENT_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesOf(const TempContent& content) {
+  std::vector<std::string> lines;
+  for (const auto& f : level::checkContent(content.open(), registry()))
+    lines.push_back(f.toString().substr(content.root().string().size()));
+  return lines;
+}
+
+}  // namespace
 
 TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
   TempContent content(R"({"scenes": ["main", "second"]})");
@@ -34,6 +55,7 @@ TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
       {"name": "Target", "components": [{"class": "Target"}]}
     ]})");
   content.scene("second", R"({"objects": []})");
+  content.write("textures/icon.png", sampleFile("textures/lock.png"));
   content.write("sounds/beep.wav", sound_bytes::toneWav(1));
   const auto findings = level::checkContent(content.open(), registry());
   std::vector<std::string> lines;
@@ -124,4 +146,50 @@ TEST(LevelChecker, AClassCheckSeesWhatItsReferencesPointAt) {
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].objectPath, "/Bad");
   EXPECT_EQ(findings[0].what, "Wired: /Bad carries no Target");
+}
+
+TEST(LevelChecker, ReportsPicturesModelsAndClipsThatCannotBeShown) {
+  TempContent content;
+  content.write("textures/icon.png", sampleFile("textures/lock.png"));
+  content.write("textures/notes.png", "not a picture at all");
+  content.write("models/humanoid.glb", sampleFile("models/humanoid.glb"));
+  content.write("models/cut.glb", sampleFile("models/crate.glb").substr(0, 100));
+  content.scene("main", R"({
+    "assets": {"textures": ["icon", "absent", "notes"]},
+    "objects": [
+      {"name": "Crate", "components": [{"class": "ModelRenderer", "fields": {"model": "models/none.glb"}}]},
+      {"name": "Cut", "components": [{"class": "ModelRenderer", "fields": {"model": "models/cut.glb"}}]},
+      {"name": "Guard", "components": [
+        {"class": "Animator", "fields": {
+          "states": [{"name": "Idle", "clip": "idle"}, {"name": "Fly", "clip": "fly"}, {"name": "Wait"}],
+          "defaultState": "Idle"}}],
+       "children": [{"name": "Body", "components": [{"class": "ModelRenderer", "fields": {"model": "models/humanoid.glb"}}]}]}
+    ]})");
+  const std::vector<std::string> expected = {
+      "/scenes/main.json: texture \"absent\" has no picture file (textures/absent.png)",
+      "/scenes/main.json: texture \"notes\": textures/notes.png is not a PNG or JPEG picture",
+      "/scenes/main.json: /Crate: ModelRenderer.model names model \"models/none.glb\", which "
+      "cannot "
+      "be shown: cannot be read (No such file or directory)",
+      "/scenes/main.json: /Cut: ModelRenderer.model names model \"models/cut.glb\", which cannot "
+      "be "
+      "shown: is not a readable glTF file",
+      "/scenes/main.json: /Guard/Body: Animator state 'Fly' of /Guard plays clip \"fly\", which "
+      "models/humanoid.glb lacks (it has idle, walk, run, attack, hit, death, jump)",
+  };
+  std::vector<std::string> lines = linesOf(content);
+  // The truncated file's reason goes on with tinygltf's own words.
+  for (std::string& l : lines)
+    if (l.find("cut.glb") != std::string::npos) l = l.substr(0, l.find(" (", l.find("readable")));
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(LevelChecker, AModelPathThatLeavesTheFolderIsRefusedAtLoad) {
+  TempContent content;
+  content.scene("main", R"({"objects": [{"name": "Crate", "components": [
+    {"class": "ModelRenderer", "fields": {"model": "../outside/crate.glb"}}]}]})");
+  const std::vector<std::string> lines = linesOf(content);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("is not a plain path inside the content folder"), std::string::npos)
+      << lines[0];
 }

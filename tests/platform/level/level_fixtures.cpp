@@ -4,6 +4,9 @@
 
 #include <random>
 
+#include "platform/animation/animation_system.h"
+#include "platform/assets/model_renderer.h"
+
 namespace level_fixtures {
 
 platform::ClassRegistry& registry() {
@@ -15,6 +18,8 @@ platform::ClassRegistry& registry() {
     reg.add<Volume>("Volume");
     reg.add<Machine>("Machine");
     reg.add<Wired>("Wired");
+    platform::registerAnimationClasses(reg);
+    platform::registerAssetClasses(reg);
     return reg;
   }();
   return r;

@@ -372,6 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"isTrigger", Value(false)}}},
         FieldCase{"MeshCollider",
                   {{"mesh", Value(std::string())},
+                   {"model", Value(std::string())},
                    {"vertices", Value(ValueList{})},
                    {"indices", Value(ValueList{})},
                    {"isTrigger", Value(false)}}},

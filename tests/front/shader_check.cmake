@@ -1,0 +1,26 @@
+# Checks every scene shader as desktop GL 3.3 core and as OpenGL ES 3.0 compile it, with
+# glslangValidator (Debian's glslang-tools): one source must serve both.
+#   -DSOURCES=shader_sources binary -DVALIDATOR=glslangValidator -DDIR=work folder
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+execute_process(COMMAND ${SOURCES} ${DIR} RESULT_VARIABLE run)
+if(NOT run EQUAL 0)
+  message(FATAL_ERROR "shader_sources exited with ${run}")
+endif()
+file(GLOB shaders ${DIR}/*.vert ${DIR}/*.frag)
+list(LENGTH shaders count)
+if(count LESS 24)
+  message(FATAL_ERROR "only ${count} shader files in ${DIR}")
+endif()
+set(failed "")
+foreach(shader ${shaders})
+  execute_process(COMMAND ${VALIDATOR} ${shader} RESULT_VARIABLE ok OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  if(NOT ok EQUAL 0)
+    message("${out}")
+    list(APPEND failed ${shader})
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "shaders that do not compile: ${failed}")
+endif()

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 #include "platform/core/random.h"
 
@@ -41,7 +42,8 @@ struct Walk {
   std::vector<int> from;
 };
 
-Walk walkFrom(const Layout& l, Cell start) {
+// A walk that never enters `shut` (a cell whose gates are closed), if given.
+Walk walkFrom(const Layout& l, Cell start, std::optional<Cell> shut = std::nullopt) {
   Walk w;
   const std::size_t n = static_cast<std::size_t>(l.width * l.depth);
   w.steps.assign(n, -1);
@@ -52,7 +54,8 @@ Walk walkFrom(const Layout& l, Cell start) {
     const Cell c = open.front();
     open.pop_front();
     for (const Cell nb : neighbours(c)) {
-      if (!l.inside(nb) || !walks(l, c, nb) || w.steps[static_cast<std::size_t>(l.index(nb))] >= 0)
+      if (!l.inside(nb) || !walks(l, c, nb) || nb == shut ||
+          w.steps[static_cast<std::size_t>(l.index(nb))] >= 0)
         continue;
       w.steps[static_cast<std::size_t>(l.index(nb))] =
           w.steps[static_cast<std::size_t>(l.index(c))] + 1;
@@ -123,6 +126,21 @@ void knockThrough(Layout& l, Cell a, Cell b, std::vector<bool>& hosts) {
     p = Passage::Drop;
   }
   *slot(l, a, b) = p;
+}
+
+// Whether, with `shut` closed, the start still reaches every other cell and every other cell
+// the start: the exit's gates stay shut until the keys are taken, so no key may lie where
+// the way there or back runs through the exit.
+bool joinedWithout(const Layout& l, Cell shut) {
+  const Walk out = walkFrom(l, l.start, shut);
+  for (int z = 0; z < l.depth; ++z)
+    for (int x = 0; x < l.width; ++x) {
+      const Cell c{x, z};
+      if (c == shut) continue;
+      if (out.steps[static_cast<std::size_t>(l.index(c))] < 0) return false;
+      if (walkFrom(l, c, shut).steps[static_cast<std::size_t>(l.index(l.start))] < 0) return false;
+    }
+  return true;
 }
 
 void shuffle(std::vector<Cell>& cells, platform::Random& random) {
@@ -222,14 +240,18 @@ Layout makeLayout(std::uint64_t seed) {
     if (l.between(c, {c.x + 1, c.z}) == Passage::Wall) knockThrough(l, c, {c.x + 1, c.z}, hosts);
   }
 
-  // The exit: the cell furthest along the maze. The others take the guide's stops, crates,
-  // keys and guards, the guards not next to the start.
+  // The exit: the cell furthest along the maze that the rest stays joined without. The others
+  // take the guide's stops, crates, keys and guards, the guards not next to the start.
   const Walk fromStart = walkFrom(l, l.start);
+  int furthest = -1;
   for (int z = 0; z < l.depth; ++z)
-    for (int x = 0; x < l.width; ++x)
-      if (fromStart.steps[static_cast<std::size_t>(l.index({x, z}))] >
-          fromStart.steps[static_cast<std::size_t>(l.index(l.exit))])
-        l.exit = {x, z};
+    for (int x = 0; x < l.width; ++x) {
+      const Cell c{x, z};
+      const int steps = fromStart.steps[static_cast<std::size_t>(l.index(c))];
+      if (c == l.start || steps <= furthest || !joinedWithout(l, c)) continue;
+      l.exit = c;
+      furthest = steps;
+    }
   l.exitSteps = fromStart.steps[static_cast<std::size_t>(l.index(l.exit))];
   std::vector<Cell> free;
   for (int z = 0; z < l.depth; ++z)

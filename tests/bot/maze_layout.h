@@ -7,7 +7,8 @@
 //
 // Every cell can be reached from the start and back: the passages of the perfect maze the
 // walk carves are all two-way (flat, ledge, stairs, ramp, gap); one-way drops are only ever
-// the extra openings knocked through afterwards.
+// the extra openings knocked through afterwards. The exit's gates stay shut until the keys
+// are taken, so the exit is a cell the rest stays joined without.
 
 #include <cstdint>
 #include <optional>

@@ -32,11 +32,11 @@ constexpr float kStepDepth = 0.2f;
 constexpr float kRampRun = 2.0f;  // a ramp climbs 1 m over 2 m (27 degrees)
 constexpr float kRampThickness = 0.3f;
 constexpr float kShiftEvery = 12.0f;  // metres from the origin at which a long maze recentres
-// The guide's last stop is a dead end whose floor is the plate. NPCs halt within their arrival
-// distance (2.5 m) of where they are sent, so the guide is sent this far from the way in: it
-// halts a metre or so inside, on the plate, and the player coming after it stays outside (a
-// player on the plate would wear it out before the guide came).
-constexpr float kPlateStopIn = 3.4f;
+// The guide's last stop is a dead end whose floor is the plate, and it is sent to the middle.
+// NPCs halt within their arrival distance of where they are sent, through walls too: with the
+// default 2.5 m a guide passing behind the dead end's far wall would halt there, so the maze's
+// guide halts within 1 m, a metre inside the dead end, on the plate.
+constexpr float kGuideArrival = 1.0f;
 constexpr float kPlateSize = kCell - kWallThickness;
 
 std::string num(float v) {
@@ -271,8 +271,9 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
   // in; at the last it stands on the plate that switches the exit on.
   if (escort) {
     const Cell g = layout.stops.front();
-    characters.push_back(bot_test::npcJson("Guide", "Guide", centreX(g), centreZ(g),
-                                           R"("factionNum": 1)", "[]", layout.heightOf(g)));
+    characters.push_back(bot_test::npcJson(
+        "Guide", "Guide", centreX(g), centreZ(g),
+        R"("factionNum": 1, "pickNextDestDist": )" + num(kGuideArrival), "[]", layout.heightOf(g)));
   }
   objects.push_back(R"({"name": "Characters", "children": [
       )" + joined(characters) +
@@ -283,17 +284,7 @@ MazeFacts writeMazeContent(std::uint64_t seed, const std::filesystem::path& fold
     for (std::size_t i = 1; i < layout.stops.size(); ++i) {
       const Cell from = layout.stops[i - 1], to = layout.stops[i];
       const std::string name = "Stop" + std::to_string(i);
-      std::string where = at(to, 0);
-      if (to == plate) {
-        for (const Cell n : {Cell{to.x + 1, to.z}, Cell{to.x - 1, to.z}, Cell{to.x, to.z + 1},
-                             Cell{to.x, to.z - 1}}) {
-          if (layout.between(to, n) == Passage::Wall) continue;
-          // From the middle of the way in, that far into the cell.
-          const float dx = static_cast<float>(n.x - to.x), dz = static_cast<float>(n.z - to.z);
-          const float inset = kPlateStopIn - kCell / 2;
-          where = vec(centreX(to) - dx * inset, layout.heightOf(to), centreZ(to) - dz * inset);
-        }
-      }
+      const std::string where = at(to, 0);
       stops.push_back(R"({"name": ")" + name + R"(", "position": )" + where + "}");
       triggers.push_back(volume(
           "Lead" + std::to_string(i), centreX(from), layout.heightOf(from), centreZ(from), 3,

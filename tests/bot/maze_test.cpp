@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,12 +86,14 @@ TEST(Maze, EverySeedMakesALevelTheCheckerFindsSound) {
 }
 
 // The passages of the perfect maze are two-way and the drops only ever extra: from the start
-// every cell is reached, and from every cell the start.
+// every cell is reached, and from every cell the start; and so with the exit's gates shut
+// (the keys are fetched before they open), for every cell but the exit. Seed 80 once made an
+// exit the only way back from the far end of a long maze.
 TEST(Maze, EveryCellIsReachedFromTheStartAndLeftAgain) {
-  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 120; ++seed) {
     SCOPED_TRACE(seed);
     const maze::Layout l = maze::makeLayout(seed);
-    const auto reached = [&](maze::Cell from) {
+    const auto reached = [&](maze::Cell from, std::optional<maze::Cell> shut) {
       std::vector<bool> seen(static_cast<std::size_t>(l.width * l.depth), false);
       std::vector<maze::Cell> open{from};
       seen[static_cast<std::size_t>(l.index(from))] = true;
@@ -100,7 +103,8 @@ TEST(Maze, EveryCellIsReachedFromTheStartAndLeftAgain) {
         for (const maze::Cell n : {maze::Cell{c.x + 1, c.z}, maze::Cell{c.x - 1, c.z},
                                    maze::Cell{c.x, c.z + 1}, maze::Cell{c.x, c.z - 1}}) {
           const maze::Passage p = l.between(c, n);
-          if (p == maze::Passage::Wall || seen[static_cast<std::size_t>(l.index(n))]) continue;
+          if (p == maze::Passage::Wall || n == shut || seen[static_cast<std::size_t>(l.index(n))])
+            continue;
           if (p == maze::Passage::Drop && l.heightOf(n) > l.heightOf(c)) continue;
           seen[static_cast<std::size_t>(l.index(n))] = true;
           open.push_back(n);
@@ -108,11 +112,20 @@ TEST(Maze, EveryCellIsReachedFromTheStartAndLeftAgain) {
       }
       return seen;
     };
-    const std::vector<bool> fromStart = reached(l.start);
-    EXPECT_TRUE(std::all_of(fromStart.begin(), fromStart.end(), [](bool b) { return b; }));
-    for (int z = 0; z < l.depth; ++z)
-      for (int x = 0; x < l.width; ++x)
-        EXPECT_TRUE(reached({x, z})[static_cast<std::size_t>(l.index(l.start))]) << x << " " << z;
+    EXPECT_FALSE(l.exit == l.start);
+    for (const std::optional<maze::Cell> shut :
+         {std::optional<maze::Cell>{}, std::optional{l.exit}}) {
+      SCOPED_TRACE(shut ? "exit shut" : "all open");
+      const std::vector<bool> fromStart = reached(l.start, shut);
+      for (int z = 0; z < l.depth; ++z)
+        for (int x = 0; x < l.width; ++x) {
+          const maze::Cell c{x, z};
+          if (c == shut) continue;
+          EXPECT_TRUE(fromStart[static_cast<std::size_t>(l.index(c))]) << x << " " << z;
+          EXPECT_TRUE(reached(c, shut)[static_cast<std::size_t>(l.index(l.start))])
+              << x << " " << z;
+        }
+    }
   }
 }
 

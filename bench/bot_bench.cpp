@@ -4,7 +4,8 @@
 // which it asks for twice a second; and the search for places that see an item, its most
 // expensive question, asked twice a second for every item in view of the choice. Also what
 // the links cost in a mesh build: the sample level with the most geometry built with and
-// without them (the walker's jump), so that their share of the build can be read.
+// without them (the NPCs' jump, and the player's on the bot's mesh), so that their share of the
+// build can be read.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/headless_run.h"
+#include "bot/body.h"
 #include "bot/level_reading.h"
 #include "bot/planner.h"
 #include "bot/screen.h"
@@ -91,10 +93,12 @@ void BM_PlacesThatSeeAnItem(benchmark::State& state) {
 }
 BENCHMARK(BM_PlacesThatSeeAnItem);
 
-// The static geometry of every sample level, and the one with the most triangles.
+// The static geometry of every sample level, and the one with the most triangles, with the
+// walker the bot plans the player's way for there.
 struct LargestLevel {
   std::string scene;
   platform::nav::NavGeometry geometry;
+  platform::NavWalker player;
 };
 
 const LargestLevel& largestSampleLevel() {
@@ -113,18 +117,30 @@ const LargestLevel& largestSampleLevel() {
       auto run = app::HeadlessRun::open(o, err);
       if (!run || !run->start(out, err) || !run->loadFirstScene(err)) continue;
       platform::nav::NavGeometry g = app::walkableGeometry(run->engine(), ~0u);
-      if (g.triangles.size() > best.geometry.triangles.size()) best = {scene, std::move(g)};
+      if (g.triangles.size() <= best.geometry.triangles.size()) continue;
+      std::string why;
+      best = {scene, std::move(g), bot::findBody(run->engine(), &why).walker()};
     }
     return best;
   }();
   return largest;
 }
 
-// Arg 0: the mesh alone; Arg 1: with the links the level's walkers jump and drop over.
+// Arg 0: the NPCs' mesh alone; Arg 1: with the links they jump and drop over. Args 2 and 3:
+// the same for the bot's mesh of the player (its capsule and step on 5 cm voxels, its jump).
 void BM_LargestSampleLevelMeshBuild(benchmark::State& state) {
   const LargestLevel& level = largestSampleLevel();
   platform::nav::NavBuildSettings settings;
+  if (state.range(0) >= 2) {
+    const platform::NavWalker& w = level.player;
+    settings.agentRadius = w.radius;
+    settings.agentHeight = w.height;
+    settings.agentMaxClimb = w.maxClimb;
+    settings.agentMaxSlope = w.maxSlope;
+    settings.cellHeight = w.cellHeight;
+  }
   if (state.range(0) == 1) settings.jump = platform::nav::kCharacterJump;
+  if (state.range(0) == 3) settings.jump = level.player.jump;
   std::size_t links = 0;
   for (auto _ : state) {
     std::string error;
@@ -136,6 +152,6 @@ void BM_LargestSampleLevelMeshBuild(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(level.geometry.triangles.size() / 3);
   state.counters["links"] = static_cast<double>(links);
 }
-BENCHMARK(BM_LargestSampleLevelMeshBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestSampleLevelMeshBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

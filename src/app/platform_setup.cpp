@@ -36,9 +36,6 @@ void registerAllClasses(platform::ClassRegistry& registry) {
   registerDemoClasses(registry);
 }
 
-namespace {
-
-// The navigation mesh stands on the scene's solid static colliders of the walkable layers.
 platform::nav::NavGeometry walkableGeometry(platform::Engine& engine, std::uint32_t layers) {
   platform::nav::NavGeometry out;
   auto* physics = engine.system<platform::PhysicsSystem>();
@@ -47,6 +44,8 @@ platform::nav::NavGeometry walkableGeometry(platform::Engine& engine, std::uint3
   platform::nav::appendTriangleMesh(out, g.vertices, g.indices);
   return out;
 }
+
+namespace {
 
 const platform::Value* setting(const platform::level::ProjectSettings* project,
                                const std::string& path) {

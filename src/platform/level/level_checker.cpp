@@ -271,7 +271,7 @@ void checkClipFiles(const ContentFolder& folder, const SceneAssets& assets, cons
 }  // namespace
 
 std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry& registry,
-                                const std::string& sceneName) {
+                                const std::string& sceneName, const SceneCheck& sceneCheck) {
   std::vector<Finding> out;
   ContentScenes scenes(folder, registry);
   LevelError error;
@@ -301,13 +301,17 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
                    "a player who enters this scene can never leave it: nothing in it loads a "
                    "scene or quits (a button or trigger bound to such an operation, a "
                    "completion trigger or timer with a scene to load, a pause screen)"});
+  if (sceneCheck)
+    for (auto& [path, what] : sceneCheck(engine))
+      out.push_back({doc->file(), std::move(path), std::move(what)});
   return out;
 }
 
-std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry) {
+std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry,
+                                  const SceneCheck& sceneCheck) {
   std::vector<Finding> out;
   for (const std::string& name : folder.buildList()) {
-    auto found = checkScene(folder, registry, name);
+    auto found = checkScene(folder, registry, name, sceneCheck);
     out.insert(out.end(), found.begin(), found.end());
   }
   return out;

@@ -2,7 +2,10 @@
 // shelves, walls and props): reading the level and the screen, which it does every frame;
 // the walker's mesh asked for again over unchanged geometry, and a way across the level,
 // which it asks for twice a second; and the search for places that see an item, its most
-// expensive question, asked twice a second for every item in view of the choice.
+// expensive question, asked twice a second for every item in view of the choice. Also what
+// the links cost in a mesh build: the sample level with the most geometry built with and
+// without them (the NPCs' jump, and the player's on the bot's mesh), so that their share of the
+// build can be read.
 
 #include <benchmark/benchmark.h>
 
@@ -12,11 +15,13 @@
 #include <string>
 
 #include "app/headless_run.h"
+#include "bot/body.h"
 #include "bot/level_reading.h"
 #include "bot/planner.h"
 #include "bot/screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_system.h"
 
@@ -87,5 +92,66 @@ void BM_PlacesThatSeeAnItem(benchmark::State& state) {
     benchmark::DoNotOptimize(planner.viewpoints(item, 1.6f, bot::kLookReach, rings, seen));
 }
 BENCHMARK(BM_PlacesThatSeeAnItem);
+
+// The static geometry of every sample level, and the one with the most triangles, with the
+// walker the bot plans the player's way for there.
+struct LargestLevel {
+  std::string scene;
+  platform::nav::NavGeometry geometry;
+  platform::NavWalker player;
+};
+
+const LargestLevel& largestSampleLevel() {
+  static const LargestLevel largest = [] {
+    LargestLevel best;
+    app::registerAllClasses(platform::ClassRegistry::instance());
+    const std::string content = std::string(MISSIONS_SOURCE_DIR) + "/content";
+    platform::level::LevelError error;
+    const auto folder = platform::level::ContentFolder::open(content, &error);
+    if (!folder) throw std::runtime_error(error.toString());
+    for (const std::string& scene : folder->buildList()) {
+      std::ostringstream out, err;
+      app::RunOptions o;
+      o.content = content;
+      o.scene = scene;
+      auto run = app::HeadlessRun::open(o, err);
+      if (!run || !run->start(out, err) || !run->loadFirstScene(err)) continue;
+      platform::nav::NavGeometry g = app::walkableGeometry(run->engine(), ~0u);
+      if (g.triangles.size() <= best.geometry.triangles.size()) continue;
+      std::string why;
+      best = {scene, std::move(g), bot::findBody(run->engine(), &why).walker()};
+    }
+    return best;
+  }();
+  return largest;
+}
+
+// Arg 0: the NPCs' mesh alone; Arg 1: with the links they jump and drop over. Args 2 and 3:
+// the same for the bot's mesh of the player (its capsule and step on 5 cm voxels, its jump).
+void BM_LargestSampleLevelMeshBuild(benchmark::State& state) {
+  const LargestLevel& level = largestSampleLevel();
+  platform::nav::NavBuildSettings settings;
+  if (state.range(0) >= 2) {
+    const platform::NavWalker& w = level.player;
+    settings.agentRadius = w.radius;
+    settings.agentHeight = w.height;
+    settings.agentMaxClimb = w.maxClimb;
+    settings.agentMaxSlope = w.maxSlope;
+    settings.cellHeight = w.cellHeight;
+  }
+  if (state.range(0) == 1) settings.jump = platform::nav::kCharacterJump;
+  if (state.range(0) == 3) settings.jump = level.player.jump;
+  std::size_t links = 0;
+  for (auto _ : state) {
+    std::string error;
+    const auto mesh = platform::nav::NavMesh::build(level.geometry, settings, &error);
+    if (!mesh) throw std::runtime_error(error);
+    links = mesh->links().size();
+  }
+  state.SetLabel(level.scene);
+  state.counters["triangles"] = static_cast<double>(level.geometry.triangles.size() / 3);
+  state.counters["links"] = static_cast<double>(links);
+}
+BENCHMARK(BM_LargestSampleLevelMeshBuild)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Navigation costs on a level the size of a large mission map: a 100 x 100 m floor with 200
-// crates and walls. Mesh build cold and from the cache, path queries, crowd updates of 25,
-// 100 and 200 agents (alone and through the engine's frame), and the frame in which every
-// agent is sent somewhere new.
+// crates and walls. Mesh build cold and from the cache, path queries (also over a mesh with
+// 100 links), crowd updates of 25, 100 and 200 agents (alone and through the engine's frame),
+// and the frame in which every agent is sent somewhere new.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -123,6 +124,44 @@ void BM_FindPathAcrossLevel(benchmark::State& state) {
   state.counters["corners"] = static_cast<double>(corners);
 }
 BENCHMARK(BM_FindPathAcrossLevel)->Unit(benchmark::kMicrosecond);
+
+// The same path on the same level with 100 links placed about it (3 m jumps between floor
+// points, both ways), against the mesh without them: Arg 0 no links, Arg 1 the 100. The
+// walker's jump (0.5 m up, 3.5 m across, no drops) finds next to none of its own among the
+// crates (two, from one crate top to the next), so that the links are the hundred. Read the
+// ratio of the two.
+std::shared_ptr<const NavMesh> meshWithLinks(int count) {
+  NavBuildSettings settings;
+  settings.jump = {0.5f, 3.5f, 0.0f, 20.0f};
+  NavGeometry geometry = benchLevel();
+  Sequence seq;
+  while (static_cast<int>(geometry.links.size()) < count) {
+    const Vec3 from = seq.point();
+    const float angle = seq.next(0, 2 * kPi);
+    const Vec3 to = from + Vec3{std::sin(angle), 0, std::cos(angle)} * 3.0f;
+    if (!benchMesh()->onMesh(from) || !benchMesh()->onMesh(to)) continue;
+    geometry.links.push_back({from, to, true, NavLinkKind::Jump});
+  }
+  std::string error;
+  auto mesh = NavMesh::build(geometry, settings, &error);
+  if (!mesh) throw std::runtime_error(error);
+  return mesh;
+}
+
+void BM_FindPathAcrossLevelWithLinks(benchmark::State& state) {
+  static const std::shared_ptr<const NavMesh> without = meshWithLinks(0);
+  static const std::shared_ptr<const NavMesh> with = meshWithLinks(100);
+  const auto& mesh = state.range(0) == 0 ? without : with;
+  std::size_t crossed = 0;
+  for (auto _ : state) {
+    const auto path = mesh->planPath({-46, 0, -46}, {46, 0, 46}, mesh->searchExtents());
+    crossed = path.links.size();
+    benchmark::DoNotOptimize(crossed);
+  }
+  state.counters["links"] = static_cast<double>(mesh->links().size());
+  state.counters["crossed"] = static_cast<double>(crossed);
+}
+BENCHMARK(BM_FindPathAcrossLevelWithLinks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Gives the agent the next target that is on the mesh and reachable.
 bool sendSomewhere(NavCrowd& crowd, AgentId id, Sequence& seq) {

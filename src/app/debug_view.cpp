@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/debug_draw/debug_draw.h"
 #include "platform/gui/gui_system.h"
+#include "platform/navigation/nav_link_drawing.h"
 #include "platform/navigation/navigation.h"
 
 namespace app {
@@ -21,6 +22,10 @@ void DebugView::endOfFrame() {
     draw.line(triangles[i + 1], triangles[i + 2], mesh);
     draw.line(triangles[i + 2], triangles[i], mesh);
   }
+  if (const auto& built = navigation->mesh())
+    for (const platform::nav::NavMeshLink& link : built->links())
+      platform::drawNavLink(draw, link.start, link.end, link.kind, link.bidirectional,
+                            built->settings().jump);
   for (const platform::NavAgentDebug& agent : navigation->agentDebug()) {
     draw.wireSphere(agent.position, agent.radius, agent.onMesh ? path : lost);
     for (std::size_t i = 1; i < agent.corners.size(); ++i)

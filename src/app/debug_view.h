@@ -1,6 +1,7 @@
 #pragma once
 // The level-editor debug view: while debug drawing is on, each frame draws the navigation
-// mesh's edges and every agent's path. Off in normal runs.
+// mesh's edges, its links (the arc an agent flies over each) and every agent's path. Off in
+// normal runs.
 
 #include "platform/core/engine_system.h"
 

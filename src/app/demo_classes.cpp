@@ -19,7 +19,9 @@ class LampSwitcher : public platform::Component {
   static void describe(platform::ClassBuilder<LampSwitcher>& c) {
     c.field("lamp", &LampSwitcher::lamp)
         .field("interval", &LampSwitcher::interval)
-        .field("switches", &LampSwitcher::switches);
+        .field("switches", &LampSwitcher::switches)
+        // Once its switches are done the demo quits.
+        .leadsOut();
   }
 
   void start() override {

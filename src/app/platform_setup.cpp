@@ -36,9 +36,6 @@ void registerAllClasses(platform::ClassRegistry& registry) {
   registerDemoClasses(registry);
 }
 
-namespace {
-
-// The navigation mesh stands on the scene's solid static colliders of the walkable layers.
 platform::nav::NavGeometry walkableGeometry(platform::Engine& engine, std::uint32_t layers) {
   platform::nav::NavGeometry out;
   auto* physics = engine.system<platform::PhysicsSystem>();
@@ -47,6 +44,8 @@ platform::nav::NavGeometry walkableGeometry(platform::Engine& engine, std::uint3
   platform::nav::appendTriangleMesh(out, g.vertices, g.indices);
   return out;
 }
+
+namespace {
 
 const platform::Value* setting(const platform::level::ProjectSettings* project,
                                const std::string& path) {
@@ -85,8 +84,10 @@ platform::AdsSettings adsSettings(const platform::level::ProjectSettings* projec
   return s;
 }
 
-platform::LinkSettings linkSettings(const platform::level::ProjectSettings* project) {
+platform::LinkSettings linkSettings(const platform::level::ProjectSettings* project,
+                                    const std::filesystem::path& contentRoot) {
   platform::LinkSettings s;
+  s.contentRoot = contentRoot;
   if (const auto* v = setting(project, "links"); v && v->is<platform::ValueRecord>())
     for (const auto& [page, url] : v->as<platform::ValueRecord>())
       if (url.is<std::string>()) s.addresses[page] = url.as<std::string>();
@@ -132,8 +133,9 @@ PlatformSetup installPlatform(platform::Engine& engine, ScreenSize screen,
   engine.addSystem(std::make_unique<DebugView>(engine));
   platform::installAds(engine, adsSettings(project, ads));
   platform::installConsentDialog(engine);
-  platform::installLinks(engine, linkSettings(project),
-                         browser ? std::move(browser) : platform::loggingBrowser(engine));
+  platform::installLinks(
+      engine, linkSettings(project, content ? content->folder().root() : std::filesystem::path()),
+      browser ? std::move(browser) : platform::loggingBrowser(engine));
   return setup;
 }
 

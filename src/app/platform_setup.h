@@ -9,6 +9,7 @@
 
 #include "app/run_command.h"
 #include "platform/core/engine.h"
+#include "platform/navigation/nav_geometry.h"
 #include "platform/script/script_player.h"
 #include "platform/services/web_links.h"
 
@@ -17,6 +18,9 @@ namespace app {
 // Registers every engine and game class, and the engine's own demo classes the content
 // uses, with the registry. Safe to call again.
 void registerAllClasses(platform::ClassRegistry& registry);
+
+// What the navigation mesh stands on: the scene's solid static colliders on `layers`.
+platform::nav::NavGeometry walkableGeometry(platform::Engine& engine, std::uint32_t layers);
 
 struct ScreenSize {
   int width = 1280;
@@ -30,7 +34,8 @@ struct PlatformSetup {
 
 // Installs the engine systems and the platform services. The services read the project
 // settings of the engine's content folder, when it has one:
-//   "links": {"privacy": URL, "terms": URL, "moreGames": URL}  pages the game opens
+//   "links": {"privacy": URL, "terms": URL, "moreGames": URL}  pages the game opens: web
+//                                  addresses, or "pages/NAME.html" for content/pages/NAME.html
 //   "allowedLinkHosts": ["example.org"]                       hosts those may point at
 //   "ads": {"available", "fillRate", "videoSeconds", "interstitialSeconds", "closeEarly",
 //           "closeAfterSeconds", "advertisers",

@@ -1,5 +1,6 @@
 #include "app/tool_commands.h"
 
+#include "app/navigation_check.h"
 #include "platform/level/json_to_value.h"
 #include "platform/level/level_checker.h"
 
@@ -13,7 +14,7 @@ int checkContentFolder(const std::string& content, const platform::ClassRegistry
     err << "missions: " << error.toString() << '\n';
     return 2;
   }
-  const auto findings = platform::level::checkContent(*folder, registry);
+  const auto findings = platform::level::checkContent(*folder, registry, checkNavigation);
   for (const auto& f : findings) out << f.toString() << '\n';
   if (findings.empty())
     out << "content is clean: " << folder->buildList().size() << " scenes checked\n";

@@ -12,6 +12,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_bounds.h"
 
@@ -22,8 +23,11 @@ using platform::Vec3;
 namespace {
 constexpr int kCharactersLayer = 10;
 constexpr int kPlayerLayer = 11;
-// The share of a jump's height the planner counts on.
-constexpr float kJumpMargin = 0.8f;
+// The shares of a jump's height and of a sprint jump's length the planner counts on: the bot
+// takes off within a frame of the best moment, not on it.
+constexpr float kJumpHeightMargin = 0.9f;
+constexpr float kJumpLengthMargin = 0.85f;
+constexpr float kWalkerCellHeight = 0.05f;
 }  // namespace
 
 // The capsule stands upright whatever way the player faces, so its size comes from its own
@@ -52,7 +56,21 @@ float Body::jumpHeight() const {
   return motor->jumpSpeed * motor->jumpSpeed / (2 * motor->gravity);
 }
 
+float Body::jumpSpeed() const { return motor ? motor->jumpSpeed : 0.0f; }
+float Body::gravity() const { return motor ? motor->gravity : 20.0f; }
+
+float Body::sprintJumpLength() const {
+  if (!motor || motor->gravity <= 0) return 0;
+  return sprintSpeed() * 2 * motor->jumpSpeed / motor->gravity;
+}
+
 bool Body::grounded() const { return motor && motor->grounded; }
+
+Vec3 Body::velocity() const { return motor ? motor->velocity : Vec3{}; }
+
+float Body::groundSpeed() const {
+  return motor ? platform::portable::hypot(motor->velocity.x, motor->velocity.z) : 0.0f;
+}
 
 float Body::walkSpeed() const { return motor ? motor->walkSpeed : 4.0f; }
 float Body::sprintSpeed() const { return motor ? motor->sprintSpeed : walkSpeed(); }
@@ -80,15 +98,38 @@ platform::NavWalker Body::walker() const {
   w.layers = ~((1u << kCharactersLayer) | (1u << kPlayerLayer));
   w.radius = radius();
   w.height = height();
+  // Fine voxels: a ledge the motor cannot step up stays a ledge (with a jump link) on the mesh
+  // instead of rounding into a step.
+  w.cellHeight = kWalkerCellHeight;
   if (motor) {
-    // A ledge a jump clears with room to spare is a way up (the pilot jumps there).
-    w.maxClimb = std::max(stepHeight(), jumpHeight() * kJumpMargin);
+    w.maxClimb = stepHeight();
     w.maxSlope = motor->slopeLimit;
+    // Ledges a jump clears and gaps a sprint jump clears are links the pilot jumps; deeper
+    // ledges it walks off (nothing hurts the player in a fall).
+    w.jump.height =
+        motor->gravity > 0 && motor->jumpSpeed > 0 ? jumpHeight() * kJumpHeightMargin : 0.0f;
+    w.jump.distance = w.jump.height > 0 ? sprintJumpLength() * kJumpLengthMargin : 0.0f;
+    w.jump.gravity = motor->gravity > 0 ? motor->gravity : w.jump.gravity;
+  } else {
+    w.jump = {};
   }
   return w;
 }
 
-const kit::WeaponState* Body::weapon() const { return arsenal ? arsenal->current.get() : nullptr; }
+const kit::WeaponState* Body::weapon() const {
+  if (!arsenal) return nullptr;
+  if (const kit::WeaponState* current = arsenal->current.get()) return current;
+  // Before the arsenal's first frame it has not picked its weapon yet: the one it starts
+  // with is its `startWeapon`-th child weapon.
+  int index = 0;
+  for (const platform::ObjectRef& child : arsenal->gameObject().children()) {
+    const platform::GameObject* o = child.get();
+    const auto* w = o ? o->getComponent<kit::WeaponState>() : nullptr;
+    if (!w) continue;
+    if (index++ == arsenal->startWeapon) return w;
+  }
+  return nullptr;
+}
 
 bool Body::dead() const { return vitals && vitals->dead; }
 

@@ -44,13 +44,22 @@ struct Body {
   // The highest ledge the player steps up without jumping, and the highest a jump clears.
   float stepHeight() const;
   float jumpHeight() const;
+  float jumpSpeed() const;  // upward at take-off
+  float gravity() const;
+  // How far a jump at a sprint carries over flat ground: the sprint speed for the time in the
+  // air.
+  float sprintJumpLength() const;
   bool grounded() const;
+  // How fast the body moves over the ground now, and its velocity.
+  float groundSpeed() const;
+  platform::Vec3 velocity() const;
   // The view's direction as the look role holds it, recoil included (degrees).
   float viewYaw() const;
   float viewPitch() const;
   float lookSensitivity() const;
   platform::Vec3 eye() const;
-  // The size the planner keeps clear for this player and what it can climb, jumps included.
+  // The size the planner keeps clear for this player, the step it walks up, and what its jump
+  // clears (the links of its mesh), with room to spare for the bot's timing.
   platform::NavWalker walker() const;
   const kit::WeaponState* weapon() const;
   bool dead() const;

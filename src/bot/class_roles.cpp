@@ -66,7 +66,9 @@ constexpr ClassRole kRoles[] = {
     {"Jumpscare", Role::Trigger, Press::None, {}},
     {"TextTriggerNew1", Role::Trigger, Press::None, {}},
     {"NoTimeTextTrigger", Role::Trigger, Press::None, {}},
-    {"TriggerBox2", Role::Trigger, Press::None, {}},
+    {"TriggerBox2", Role::TagTrigger, Press::None, {}},
+    // Escorts.
+    {"NpcMoveTrigger", Role::MoveTrigger, Press::None, {}},
 };
 
 constexpr ClassRole kNone{};

@@ -20,6 +20,8 @@ enum class Role {
   LeaveZone,    // counts down while the player is outside, after having been inside
   StayZone,     // counts down while the player is inside; done at zero
   Trigger,      // a scene or text trigger: switches objects when walked into
+  TagTrigger,   // a trigger fired by the tags it names: the player's, or an ally's (a plate)
+  MoveTrigger,  // leads a guide on while the player stands in it
 };
 
 // What to hold while in the volume.

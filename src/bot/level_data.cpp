@@ -13,6 +13,19 @@ std::optional<platform::Value> fieldOf(const platform::Component& c, std::string
   return f->get(&c);
 }
 
+std::optional<platform::Value> stateOf(const platform::Component& c, std::string_view name) {
+  const platform::ClassInfo* info = c.classInfo();
+  if (!info) return std::nullopt;
+  for (const platform::FieldInfo& s : info->state)
+    if (s.name == name) return s.get(&c);
+  return std::nullopt;
+}
+
+bool boolStateOf(const platform::Component& c, std::string_view name, bool fallback) {
+  const std::optional<platform::Value> v = stateOf(c, name);
+  return v && v->is<bool>() ? v->as<bool>() : fallback;
+}
+
 namespace {
 platform::GameObject* referenced(const platform::Value& v) {
   if (v.is<platform::ObjectRef>()) return v.as<platform::ObjectRef>().get();
@@ -32,6 +45,11 @@ platform::GameObject* objectFieldOf(const platform::Component& c, std::string_vi
 int intFieldOf(const platform::Component& c, std::string_view name, int fallback) {
   const std::optional<platform::Value> v = fieldOf(c, name);
   return v && v->isNumber() ? static_cast<int>(v->asInt()) : fallback;
+}
+
+bool boolFieldOf(const platform::Component& c, std::string_view name, bool fallback) {
+  const std::optional<platform::Value> v = fieldOf(c, name);
+  return v && v->is<bool>() ? v->as<bool>() : fallback;
 }
 
 std::string stringFieldOf(const platform::Component& c, std::string_view name) {

@@ -18,9 +18,13 @@ class GameObject;
 namespace bot {
 
 std::optional<platform::Value> fieldOf(const platform::Component& c, std::string_view name);
+// A value the component keeps as its state (what scripts read with `expect`).
+std::optional<platform::Value> stateOf(const platform::Component& c, std::string_view name);
 // The object a reference field names (an object or a component reference), or null.
 platform::GameObject* objectFieldOf(const platform::Component& c, std::string_view name);
 int intFieldOf(const platform::Component& c, std::string_view name, int fallback);
+bool boolFieldOf(const platform::Component& c, std::string_view name, bool fallback);
+bool boolStateOf(const platform::Component& c, std::string_view name, bool fallback);
 std::string stringFieldOf(const platform::Component& c, std::string_view name);
 
 // Every object a component's reference fields name (its switches, its targets).

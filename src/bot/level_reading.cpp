@@ -77,10 +77,22 @@ bool volumeOf(const platform::GameObject& object, Volume* out, bool triggersOnly
   return true;
 }
 
+bool AllyPlate::done() const {
+  const platform::GameObject* t = target.get();
+  return !t || t->activeSelf() == switchTo;
+}
+
 LevelReading readLevel(const platform::Engine& engine) {
   LevelReading r;
   if (const platform::GameObject* p = engine.findWithTag("Player")) r.player = p->ref();
   std::set<std::string> lookTags, killTags;
+  struct Npc {
+    const platform::GameObject* object;
+    kit::NpcProfile profile;
+    bool followOnUse;
+  };
+  std::vector<Npc> npcs;
+  std::vector<AllyPlate> plates;
   for (const platform::GameObject* root : engine.roots()) {
     visit(*root, [&](const platform::GameObject& o) {
       if (o.destroyPending()) return;
@@ -90,11 +102,8 @@ LevelReading readLevel(const platform::Engine& engine) {
         if (!c.enabled()) continue;
         if (const auto* npc = dynamic_cast<const kit::NpcBehaviour*>(&c)) {
           // A character is read by what it is, not by its class name.
-          if (active && alive(o) && kit::hostileFactions(kPlayerFaction, npc->faction()) &&
-              npc->profile().target == r.player) {
-            Target t{o.ref(), o.path(), {}};
-            if (volumeOf(o, &t.volume, false)) r.threats.push_back(std::move(t));
-          }
+          if (active && alive(o))
+            npcs.push_back({&o, npc->profile(), boolFieldOf(c, "followOnUse", false)});
           continue;
         }
         const ClassRole& role = roleOf(c.className());
@@ -147,11 +156,74 @@ LevelReading readLevel(const platform::Engine& engine) {
               r.triggers.push_back(std::move(s));
             }
             break;
+          case Role::TagTrigger:
+            if (active && liveTrigger(o)) {
+              const std::string tags[] = {stringFieldOf(c, "triggerByTag1"),
+                                          stringFieldOf(c, "triggerByTag2")};
+              Spot s = spotOf(o, c, role);
+              if (std::find(std::begin(tags), std::end(tags), "Player") != std::end(tags)) {
+                for (const platform::GameObject* t : referencedObjects(c))
+                  s.switches.push_back(t->path());
+                r.triggers.push_back(std::move(s));
+                break;
+              }
+              AllyPlate plate;
+              plate.spot = std::move(s);
+              for (const std::string& t : tags)
+                if (!t.empty()) plate.tags.push_back(t);
+              if (const platform::GameObject* t = objectFieldOf(c, "targetObject"))
+                plate.target = t->ref();
+              plate.switchTo = boolFieldOf(c, "isEnabled", false);
+              if (!plate.done()) plates.push_back(std::move(plate));
+            }
+            break;
+          case Role::MoveTrigger:
+            if (active && liveTrigger(o)) {
+              const platform::GameObject* guide = objectFieldOf(c, "guide");
+              if (!guide || !guide->activeInHierarchy() || !alive(*guide)) break;
+              Escort e;
+              e.spot = spotOf(o, c, role);
+              e.guide = guide->ref();
+              e.guidePath = guide->path();
+              e.guideAt = guide->position();
+              volumeOf(*guide, &e.guideVolume, false);
+              e.sent = boolStateOf(c, "sent", false);
+              e.arrived = boolStateOf(c, "arrived", false);
+              r.escorts.push_back(std::move(e));
+            }
+            break;
           case Role::None:
             break;
         }
       }
     });
+  }
+  // The player's side: allies he may command, and the guides he leads.
+  std::set<const platform::GameObject*> protect;
+  if (const platform::GameObject* p = r.player.get()) protect.insert(p);
+  for (const Escort& e : r.escorts) protect.insert(e.guide.get());
+  for (const Npc& n : npcs) {
+    const kit::NpcProfile& p = n.profile;
+    if (p.faction != kPlayerFaction || p.leadsPlayer) continue;
+    if (!n.followOnUse && !p.followsPlayer && !p.orderedMove) continue;
+    Ally a{n.object->ref(), n.object->path(), n.object->tag(),  {},
+           p.followsPlayer, p.orderedMove,    p.arrivalDistance};
+    if (!volumeOf(*n.object, &a.volume, false)) continue;
+    protect.insert(n.object);
+    r.allies.push_back(std::move(a));
+  }
+  for (const Npc& n : npcs) {
+    if (!kit::hostileFactions(kPlayerFaction, n.profile.faction)) continue;
+    if (protect.count(n.profile.target.get()) == 0) continue;
+    Target t{n.object->ref(), n.object->path(), {}};
+    if (volumeOf(*n.object, &t.volume, false)) r.threats.push_back(std::move(t));
+  }
+  // Plates are worth an ally only when one bears a tag that fires them.
+  for (AllyPlate& plate : plates) {
+    const bool someone = std::any_of(r.allies.begin(), r.allies.end(), [&](const Ally& a) {
+      return std::find(plate.tags.begin(), plate.tags.end(), a.tag) != plate.tags.end();
+    });
+    if (someone) r.plates.push_back(std::move(plate));
   }
   for (const std::string& tag : lookTags) {
     for (const platform::GameObject* o : engine.findAllWithTag(tag)) {

@@ -53,6 +53,40 @@ struct Target {
   Volume volume;  // its collider, aimed at the middle
 };
 
+// A move trigger leading a guide on (NpcMoveTrigger): the player stands in it and the guide
+// goes to its destination.
+struct Escort {
+  Spot spot;
+  platform::ObjectRef guide;
+  std::string guidePath;
+  platform::Vec3 guideAt;
+  Volume guideVolume;
+  bool sent = false;     // this trigger has sent its guide on
+  bool arrived = false;  // and the guide got there
+};
+
+// A character of the player's side that the player may command: "Use" on it toggles its
+// following, "Order" sends those that follow to the spot the view meets.
+struct Ally {
+  platform::ObjectRef object;
+  std::string path;
+  std::string tag;
+  Volume volume;  // its collider
+  bool following = false;
+  bool ordered = false;       // under a move order
+  float arrivalDistance = 0;  // how near where it is sent it halts
+};
+
+// A trigger volume fired by a tag an ally bears and not by the player (a plate the ally
+// holds down): it switches `target` to `switchTo` when the ally steps in.
+struct AllyPlate {
+  Spot spot;
+  std::vector<std::string> tags;
+  platform::ObjectRef target;
+  bool switchTo = false;
+  bool done() const;  // the target is switched (or gone)
+};
+
 struct Zone {
   Spot spot;
   bool stay = false;  // counts while inside (done at zero) rather than while outside
@@ -69,10 +103,14 @@ struct LevelReading {
   platform::ObjectRef lookRay;   // the object an active look script rays from
   std::vector<LookItem> lookItems;
   std::vector<Target> targets;
-  // Characters of a faction hostile to the player's that are after the player now.
+  // Characters of a faction hostile to the player's that are after the player, an ally or a
+  // guide now.
   std::vector<Target> threats;
   std::vector<Zone> zones;
   std::vector<Spot> triggers;
+  std::vector<Escort> escorts;
+  std::vector<Ally> allies;
+  std::vector<AllyPlate> plates;
   std::string failureScreen;      // an active mission-failed screen
   std::string nextMissionScreen;  // an active next-mission screen
   bool completionSeen() const {

@@ -46,6 +46,7 @@ Pilot::Pilot(platform::Engine& engine, Hands& hands, std::uint64_t seed, double 
       planner_(engine),
       random_(seed),
       maxTurn_(static_cast<float>(kTurnRate / fps)),
+      frameSeconds_(static_cast<float>(1.0 / fps)),
       explain_(std::move(explain)) {}
 
 void Pilot::pause() {
@@ -56,8 +57,19 @@ void Pilot::pause() {
 std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& body,
                                         const std::string& cannotMove) {
   const double now = engine_.time().time;
-  // A jump is a tap: the press of the frame before is let go.
+  // A jump and an order are taps: the press of the frame before is let go.
   hands_.hold(kit::kJumpButton, false);
+  hands_.hold(kit::kOrderButton, false);
+  if (useTapped_) {
+    hands_.hold(kit::kUseButton, false);
+    useTapped_ = false;
+  }
+  // The world moved under the body faster than it can walk or fall (the origin shifter
+  // recentred the level, a teleport): nothing planned in the old places holds.
+  const Vec3 feet = body.feet();
+  if (lastFeet_ && platform::distance(*lastFeet_, feet) > kWorldMoved) worldMoved(feet, now);
+  lastFeet_ = feet;
+  crossingVelocity_ = body.velocity();
   // The level moving on is when gates and doors switch: the geometry is looked at again then,
   // and every second besides.
   const std::string sig = signature(level);
@@ -65,6 +77,7 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   if (movedOn) {
     lastSignature_ = sig;
     lastChange_ = now;
+    noteDecision(now);
   }
   if (movedOn || refreshedAt_ < 0 || now - refreshedAt_ >= kRefreshPeriod) {
     std::string why;
@@ -80,6 +93,30 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
   if (task_.urgency == Task::Urgency::Idle && !unreachable_.empty() && !planError_.empty())
     return planError_;
   std::optional<std::string> giveUp;
+  // A link under way is finished first, whatever the errand: letting go of the controls over
+  // a gap ends in its pit.
+  if (crossing_.active) {
+    crossLink(body, now);
+  } else {
+    act(level, body, now, &giveUp);
+  }
+  if (giveUp) return giveUp;
+  if (now - lastDecision_ > kPatienceFor) {
+    const bool idle = task_.urgency == Task::Urgency::Idle ||
+                      (task_.urgency == Task::Urgency::Prepare && insideSince_ >= 0);
+    if (idle && !unreachable_.empty()) return unreachable_.front();
+    if (idle) return "nothing left to do, and the level does not end";
+    char at[64];
+    std::snprintf(at, sizeof at, " near (%.1f, %.1f)", static_cast<double>(feet.x),
+                  static_cast<double>(feet.z));
+    return "no decision has changed for " + std::to_string(static_cast<int>(kPatienceFor)) +
+           " s of game time while " + task_.describe() + at;
+  }
+  return std::nullopt;
+}
+
+void Pilot::act(const LevelReading& level, const Body& body, double now,
+                std::optional<std::string>* giveUp) {
   switch (task_.kind) {
     case Task::Kind::Wait:
       stand();
@@ -92,17 +129,40 @@ std::optional<std::string> Pilot::frame(const LevelReading& level, const Body& b
       doLook(level, body, now);
       break;
     case Task::Kind::Shoot:
-      doShoot(body, now, &giveUp);
+      doShoot(body, now, giveUp);
+      break;
+    case Task::Kind::Escort:
+      doEscort(body, now);
+      break;
+    case Task::Kind::Send:
+      doSend(level, body, now);
       break;
   }
-  if (giveUp) return giveUp;
-  const bool idle = task_.urgency == Task::Urgency::Idle ||
-                    (task_.urgency == Task::Urgency::Prepare && insideSince_ >= 0);
-  if (idle && now - lastChange_ > kPatience) {
-    if (!unreachable_.empty()) return unreachable_.front();
-    return "nothing left to do, and the level does not end";
+}
+
+void Pilot::worldMoved(Vec3 feet, double now) {
+  if (explain_)
+    explain_("bot: the world moved by " + metres(platform::distance(*lastFeet_, feet)) +
+             ": planning afresh");
+  // In the air over a link the jump goes on, over the link where it is now: what moved the
+  // world moved the body by the same (less what the body flew meanwhile).
+  if (crossing_.active) {
+    const Vec3 shift = feet - *lastFeet_ - crossingVelocity_ * frameSeconds_;
+    for (Vec3& c : way_.corners) c += shift;
+    way_.goal += shift;
+    crossing_.from += shift;
+    crossing_.to += shift;
+  } else {
+    way_ = Way{};
+    crossing_ = Crossing{};
   }
-  return std::nullopt;
+  viewpoint_.clear();
+  badViewpoints_.clear();
+  bestRemaining_ = 1e9f;
+  lastHeadway_ = now;
+  refreshedAt_ = -1;
+  choseAt_ = -1;
+  noteDecision(now);
 }
 
 bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
@@ -121,6 +181,10 @@ bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
       return has(level.exits, spotPath);
     case Task::Urgency::Ending:
       return level.endingByItself;
+    case Task::Urgency::Escort:
+      return std::any_of(level.escorts.begin(), level.escorts.end(), [&](const Escort& e) {
+        return e.guidePath == task.path && e.sent && !e.arrived;
+      });
     case Task::Urgency::Zone:
       return std::any_of(level.zones.begin(), level.zones.end(),
                          [&](const Zone& z) { return z.spot.path == task.path && z.timeLeft > 0; });
@@ -129,9 +193,16 @@ bool Pilot::stillOpen(const Task& task, const LevelReading& level) const {
         return has(level.lookItems, [](const LookItem& i) { return i.path; });
       if (task.kind == Task::Kind::Shoot)
         return has(level.targets, [](const Target& t) { return t.path; });
+      if (task.kind == Task::Kind::Stay)
+        return std::any_of(level.escorts.begin(), level.escorts.end(),
+                           [&](const Escort& e) { return e.spot.path == task.path && !e.sent; });
       return has(level.pickups, spotPath);
     case Task::Urgency::Trigger:
-      return has(level.triggers, spotPath) && memory_.triedTriggers.count(task.path) == 0;
+      if (memory_.triedTriggers.count(task.path) != 0) return false;
+      if (task.kind == Task::Kind::Send)
+        return std::any_of(level.plates.begin(), level.plates.end(),
+                           [&](const AllyPlate& p) { return p.spot.path == task.path; });
+      return has(level.triggers, spotPath);
     case Task::Urgency::Prepare:
       return has(level.laterExits, spotPath) && level.exits.empty();
     case Task::Urgency::Idle:
@@ -151,9 +222,19 @@ void Pilot::choose(const LevelReading& level, const Body& body, double now) {
   if (explain_ && choice.unreachable != unreachable_)
     for (const std::string& why : choice.unreachable) explain_("bot: out of reach: " + why);
   unreachable_ = std::move(choice.unreachable);
-  if (choice.task.same(task_)) return;
+  if (choice.task.same(task_)) {
+    // The same errand, where it is now: things move, the whole world after an origin shift.
+    task_.volume = choice.task.volume;
+    task_.object = choice.task.object;
+    return;
+  }
   task_ = choice.task;
+  noteDecision(now);
+  guideSeenAt_.reset();
+  lastTapAt_ = orderedAt_ = -1;
   way_ = Way{};
+  // A crossing in the air goes on to its landing; the new way is planned after it.
+  if (!crossing_.active) crossing_ = Crossing{};
   bestRemaining_ = 1e9f;
   lastHeadway_ = now;
   stuckEvents_ = 0;
@@ -216,13 +297,17 @@ std::optional<float> Pilot::reach(const Task& task, const Body& body, std::strin
     if (!best) *why = "no way to any place that sees it";
     return best;
   }
-  const platform::nav::NavPath path = planner_.pathInto(feet, task.volume, body.radius());
+  // An ally to send is first gone to.
+  Volume volume = task.volume;
+  if (task.kind == Task::Kind::Send)
+    if (const platform::GameObject* ally = task.helper.get()) volumeOf(*ally, &volume, false);
+  const platform::nav::NavPath path = planner_.pathInto(feet, volume, body.radius());
   switch (path.status) {
     case platform::nav::NavPathStatus::Complete:
       return Planner::length(path.corners);
     case platform::nav::NavPathStatus::Partial:
       *why = "no way there for the player's capsule (the nearest it gets is " +
-             metres(groundDistanceTo(task.volume, path.corners.back())) + " away)";
+             metres(groundDistanceTo(volume, path.corners.back())) + " away)";
       return std::nullopt;
     case platform::nav::NavPathStatus::StartOffMesh:
       *why = "the player stands off the walkable ground";

@@ -32,7 +32,10 @@ void Pilot::doEnter(const Body& body, double now) {
   const bool inside = task_.volume.overlapsCapsule(feet, body.radius() * 0.9f, body.height());
   press(task_.press, groundDistanceTo(task_.volume, feet) < kPressNear);
   if (inside) {
-    if (insideSince_ < 0) insideSince_ = now;
+    if (insideSince_ < 0) {
+      insideSince_ = now;
+      noteDecision(now);
+    }
     hands_.move(0, 0);
     hands_.hold(kit::kSprintButton, false);
     if (task_.urgency == Task::Urgency::Trigger && now - insideSince_ > 0.3) {
@@ -57,7 +60,10 @@ void Pilot::doLook(const LevelReading& level, const Body& body, double now) {
     hands_.hold(kit::kSprintButton, false);
     aim(body, origin, c);
     press(Press::Use, true);
-    if (insideSince_ < 0) insideSince_ = now;
+    if (insideSince_ < 0) {
+      insideSince_ = now;
+      noteDecision(now);
+    }
     // Turned onto it and still not taken: something else takes the ray.
     if (now - insideSince_ > 3.0) {
       memory_.blockedUntil[task_.path] = now + kSetAside;
@@ -126,6 +132,7 @@ void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* gi
     if (!weapon->reloading) {
       hands_.hold(kit::kReloadButton, true);
       reloadDown_ = true;
+      noteDecision(now);
     }
     return;
   }
@@ -137,6 +144,7 @@ void Pilot::doShoot(const Body& body, double now, std::optional<std::string>* gi
   } else if (onTarget && now - weapon->lastShotTime >= weapon->fireInterval) {
     press(Press::Fire, true);
     fireDown_ = true;
+    noteDecision(now);
   }
 }
 

@@ -23,14 +23,24 @@ inline constexpr double kHeadwayPeriod = 1.0;   // seconds allowed without getti
 inline constexpr float kHeadwayStep = 0.3f;     // metres that count as getting nearer
 inline constexpr int kStuckEventsToGiveUp = 3;  // stuck this often: the task is set aside a while
 inline constexpr double kSetAside = 15.0;       // seconds
-inline constexpr double kPatience = 30.0;       // seconds of nothing changing before giving up
 inline constexpr float kCornerReached = 0.4f;   // metres, seen from above
 inline constexpr float kPressNear = 2.5f;    // metres from a volume at which its button goes down
 inline constexpr float kShootRange = 20.0f;  // metres: nearer than this the bot stops to shoot
 inline constexpr float kTurnRate = 540.0f;   // degrees per second the view turns at most
 inline constexpr float kSightSlack = 0.3f;   // metres to either side a place to see from must allow
 inline constexpr float kArrived = 0.15f;     // metres from a place to see from that count as there
-inline constexpr float kLedgeLookAhead = 0.7f;  // metres ahead a ledge is looked for
+inline constexpr float kLedgeLookAhead = 0.7f;   // metres ahead a ledge is looked for at least
+inline constexpr float kShin = 0.1f;             // metres above the feet a ledge's face is sought
+inline constexpr float kSteepFace = 0.5f;        // a face's normal rises no more than this
+inline constexpr float kOverTheFace = 0.15f;     // metres beyond a face its top is sought
+inline constexpr double kCrossingTimeout = 4.0;  // seconds a link's crossing may take
+inline constexpr float kLinkNear = 1.0f;         // metres beyond a link's run-up its way is kept
+inline constexpr float kLinkAhead = 2.5f;        // metres beyond it the link decides the pace
+inline constexpr float kJiggleReach = 0.8f;      // metres a step aside must find ground at
+inline constexpr double kPatienceFor = 10.0;     // seconds without a new decision: stuck
+// Metres the feet may move in a frame before the bot takes it for the world moving (a fall at
+// the motor's fastest covers under a metre a frame).
+inline constexpr float kWorldMoved = 2.0f;
 
 inline float groundDistance(Vec3 a, Vec3 b) {
   return platform::portable::hypot(a.x - b.x, a.z - b.z);

@@ -1,9 +1,10 @@
 #pragma once
 // The one thing the bot is about in a level, chosen from what the level asks now. Most
-// urgent first: getting back into a defend zone that counts down, an enemy after the player,
-// an open exit, a level that ends by itself, a zone to hold; then the nearest pick-up, item
-// to look at or enemy to shoot; then a trigger not tried yet, when nothing else can be
-// reached; then waiting where the level will end.
+// urgent first: getting back into a defend zone that counts down, an enemy after the player
+// or one of his side, an open exit, a level that ends by itself, a guide under way to keep
+// near, a zone to hold; then the nearest pick-up, item to look at, enemy to shoot or move
+// trigger that leads a guide on; then, when nothing else can be reached, an ally sent onto a
+// plate or a trigger not tried yet; then waiting where the level will end.
 
 #include <functional>
 #include <map>
@@ -18,15 +19,30 @@ namespace bot {
 
 struct Task {
   enum class Kind {
-    Wait,   // stand still: the level goes on by itself
-    Enter,  // walk into `volume`, then hold `press` there
-    Stay,   // walk into `volume` and stand there until it is done
-    Look,   // see the item within reach and hold "Use"
-    Shoot,  // see the enemy and fire at it
+    Wait,    // stand still: the level goes on by itself
+    Enter,   // walk into `volume`, then hold `press` there
+    Stay,    // walk into `volume` and stand there until it is done
+    Look,    // see the item within reach and hold "Use"
+    Shoot,   // see the enemy and fire at it
+    Escort,  // keep near a guide under way (`helper`), fighting off who is after it
+    Send,    // get an ally (`helper`) to follow, then order it onto the plate `volume`
   } kind = Kind::Wait;
-  enum class Urgency { ReturnToZone, Threat, Exit, Ending, Zone, Work, Trigger, Prepare, Idle };
+  enum class Urgency {
+    ReturnToZone,
+    Threat,
+    Exit,
+    Ending,
+    Escort,
+    Zone,
+    Work,
+    Trigger,
+    Prepare,
+    Idle
+  };
   Urgency urgency = Urgency::Idle;
   platform::ObjectRef object;
+  platform::ObjectRef helper;  // the guide of an escort, the ally sent onto a plate
+  std::string helperPath;
   std::string path;  // what it is about; empty for plain waiting
   Volume volume;
   Press press = Press::None;

@@ -31,13 +31,16 @@
 #include "desktop/sdl_window.h"
 #include "front/frame_presenter.h"
 #include "front/frame_timing.h"
+#include "front/gui_layout.h"
 #include "front/play_mode/play_mode.h"
 #include "front/play_mode/play_mode_panels.h"
+#include "front/screen_layout.h"
 #include "front/sound_output.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/services/web_links.h"
 
 namespace {
 
@@ -54,6 +57,8 @@ struct Options {
   std::string script;
   std::uint64_t seed = 1;
   bool unpaced = false;
+  std::string safeArea;
+  front::Insets insets;
   bool debug = false;
   bool stats = false;
   bool thirdPerson = false;
@@ -92,16 +97,25 @@ struct Screen {
   bool showStats = false, showHelp = false, captured = false;
 
   bool open(int width, int height, const std::string& title, const std::filesystem::path& textures,
-            bool thirdPerson) {
+            const Options& o) {
     if (!window.open(width, height, title)) return false;
     fonts.emplace();
     try {
-      presenter.emplace(textures, *fonts, thirdPerson);
+      presenter.emplace(textures, *fonts, o.thirdPerson, [](const std::string& line) {
+        std::cerr << "missions-window: " << line << '\n';
+      });
     } catch (const std::exception& e) {
       std::cerr << "missions-window: " << e.what() << '\n';
       return false;
     }
+    presenter->setInsets(o.insets);
     return true;
+  }
+
+  front::ScreenLayout layout() const {
+    int winW = 0, winH = 0;
+    window.size(winW, winH);
+    return presenter->screen(static_cast<float>(winW), static_cast<float>(winH));
   }
 
   double now() const { return secondsSince(started); }
@@ -140,9 +154,14 @@ struct Screen {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    presenter->drawScreen(engine, input, w, h, mark,
-                          {showHelp, showStats ? &stats : nullptr, swapWaits, captured,
-                           playMode && playMode->panelsShown(), playMode != nullptr});
+    front::ScreenExtras extras;
+    extras.help = showHelp;
+    extras.stats = showStats ? &stats : nullptr;
+    extras.swapWaits = swapWaits;
+    extras.captured = captured;
+    extras.playModePanels = playMode && playMode->panelsShown();
+    extras.playMode = playMode != nullptr;
+    presenter->drawScreen(engine, input, w, h, mark, extras);
     if (panels) panels->draw(w, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -183,13 +202,15 @@ void windowKeys(front::PlayerInput& input, platform::GuiSystem& gui, Screen& scr
   if (input.toggled(front::WindowKey::Help)) screen.showHelp = !screen.showHelp;
 }
 
+// The game's GUI laid out on the window as it now is, and how the window's points map to it.
 front::WindowView windowView(const Screen& screen, platform::GuiSystem& gui) {
-  int winW = 0, winH = 0;
-  screen.window.size(winW, winH);
-  const auto w = static_cast<float>(winW), h = static_cast<float>(winH);
-  return {w, h,
+  const front::ScreenLayout layout = screen.layout();
+  front::fitGuiScreen(gui, layout);
+  return {layout.width, layout.height,
           front::GuiScale(static_cast<float>(gui.immediate().screenWidth()),
-                          static_cast<float>(gui.immediate().screenHeight()), w, h)};
+                          static_cast<float>(gui.immediate().screenHeight()), layout.width,
+                          layout.height),
+          layout.insets};
 }
 
 // Played by a person: real time, the person's keys, mouse and fingers.
@@ -216,18 +237,25 @@ int playLive(const Options& o, int width, int height, const desktop::PushedEvent
   auto scenes =
       std::make_shared<platform::level::ContentScenes>(std::move(*folder), engine.registry());
   engine.setSceneSource(scenes);
-  // The game lays its GUI out on the same screen as headless runs; the window stretches it.
-  // Pages open in the system browser once the link check has passed them.
+  // The game lays its GUI out on the window (guiScreenFor; fitted again every frame). Pages
+  // open in the system browser once the link check has passed them; a page the game ships
+  // opens as its file.
+  const std::filesystem::path contentRoot = std::filesystem::absolute(textures.parent_path());
   const app::PlatformSetup setup =
-      app::installPlatform(engine, {1280, 720}, "", {}, [](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "missions-window: open " << url << '\n';
+      app::installPlatform(engine, {1280, 720}, "", {}, [contentRoot](const std::string& url) {
+        const std::string address =
+            platform::isShippedPageAddress(url)
+                ? "file://" + platform::shippedPageFile(contentRoot, url).string()
+                : url;
+        if (SDL_OpenURL(address.c_str()) != 0)
+          std::cerr << "missions-window: open " << address << '\n';
       });
   platform::GuiSystem& gui = platform::guiSystem(engine);
   gui.debugDraw().setEnabled(o.debug);
 
   Screen screen;
   screen.showStats = o.stats;
-  if (!screen.open(width, height, "missions — " + scene, textures, o.thirdPerson)) return 1;
+  if (!screen.open(width, height, "missions — " + scene, textures, o)) return 1;
   desktop::DesktopInput input(engine);
   std::string noSound;
   const std::unique_ptr<front::SoundOutput> sound =
@@ -313,6 +341,11 @@ int playScript(const Options& o, int width, int height) {
   run.seed = o.seed;
   run.prefs = o.prefs;  // empty: a fresh store in memory, as headless runs have
   if (o.frames) run.frames = o.frames;
+  // The game's screen is the window's from the first frame, as `missions run --screen` sets.
+  const front::GuiScreen guiScreen = front::guiScreenFor(front::ScreenLayout::forWindow(
+      static_cast<float>(width), static_cast<float>(height), o.insets));
+  run.screenWidth = guiScreen.width;
+  run.screenHeight = guiScreen.height;
   std::unique_ptr<app::ScriptedRun> scripted = app::ScriptedRun::open(run, std::cout, std::cerr);
   if (!scripted || !scripted->start()) return 2;
   platform::Engine& engine = scripted->engine();
@@ -324,7 +357,7 @@ int playScript(const Options& o, int width, int height) {
       scenes ? scenes->folder().root() / "textures" : std::filesystem::path();
   Screen screen;
   screen.showStats = o.stats;
-  if (!screen.open(width, height, "missions — " + o.script, textures, o.thirdPerson)) return 1;
+  if (!screen.open(width, height, "missions — " + o.script, textures, o)) return 1;
   // Only drawn from: the script's input source replaces this one's.
   desktop::DesktopInput input(engine);
   std::string noSound;
@@ -339,6 +372,7 @@ int playScript(const Options& o, int width, int height) {
     return false;
   });
 
+  windowView(screen, gui);
   const auto frameSeconds = static_cast<float>(scripted->frameSeconds());
   screen.draw(engine, input, frameSeconds, pacer.swapWaits());
   double lastStart = screen.now();
@@ -353,6 +387,7 @@ int playScript(const Options& o, int width, int height) {
       closed = closed || event.type == SDL_QUIT;
     }
     if (closed) break;
+    windowView(screen, gui);
     scripted->runFrame();
     screen.draw(engine, input, frameSeconds, pacer.swapWaits());
   }
@@ -413,6 +448,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--unpaced", o.unpaced,
                "With --script: show frames as fast as they draw instead of 60 a second")
       ->needs(scriptOpt);
+  cli.add_option("--safe-area", o.safeArea,
+                 "L,T,R,B: pixels a phone's notch or bars take from each edge (default none)");
   cli.add_flag("--debug", o.debug, "Start with the debug shapes on (F4 toggles them)");
   cli.add_flag("--stats", o.stats,
                "Start with the frame costs shown (F3 toggles them), and print them at the end");
@@ -428,6 +465,11 @@ int main(int argc, char** argv) {
   if (!app::parseScreenSize(o.size, width, height)) {
     std::cerr << "missions-window: --size expects WIDTHxHEIGHT (like 1280x720), found \"" << o.size
               << "\"\n";
+    return 2;
+  }
+  if (!o.safeArea.empty() && !front::parseInsets(o.safeArea.c_str(), o.insets)) {
+    std::cerr << "missions-window: --safe-area expects L,T,R,B in pixels (like 0,40,0,20), found \""
+              << o.safeArea << "\"\n";
     return 2;
   }
   if (!o.script.empty()) return playScript(o, width, height);

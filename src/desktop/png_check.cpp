@@ -1,8 +1,9 @@
-// missions-png-check FILE [--colours N] [--pixel X,Y:CONDITION]...
+// missions-png-check FILE [--colours N] [--pixel X,Y:CONDITION]... [--any X,Y,W,H:CONDITION]...
 // Exit 0 when the PNG decodes, shows at least N distinct colours (default 2, so that a black
-// or blank window fails), and every listed pixel meets its condition: comparisons joined by
-// '&', each between a channel (r, g, b) or a number, optionally plus or minus a number, as in
-// "r>230&g>230&b>230" (near white) or "b>r+40" (clearly blue).
+// or blank window fails), every listed pixel meets its condition, and each listed box holds
+// at least one pixel that meets its condition (a stroke or a text somewhere in it): comparisons
+// joined by '&', each between a channel (r, g, b) or a number, optionally plus or minus a
+// number, as in "r>230&g>230&b>230" (near white) or "b>r+40" (clearly blue).
 
 #include <stb_image.h>
 
@@ -62,18 +63,21 @@ std::optional<bool> holds(const std::string& condition, const Pixel& p) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: missions-png-check FILE [--colours N] [--pixel X,Y:CONDITION]...\n";
+    std::cerr << "usage: missions-png-check FILE [--colours N] [--pixel X,Y:CONDITION]... "
+                 "[--any X,Y,W,H:CONDITION]...\n";
     return 2;
   }
   long wanted = 2;
-  std::vector<std::string> pixels;
+  std::vector<std::string> pixels, boxes;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--colours" || a == "--pixel") && i + 1 < argc) {
+    if ((a == "--colours" || a == "--pixel" || a == "--any") && i + 1 < argc) {
       if (a == "--colours")
         wanted = std::strtol(argv[++i], nullptr, 10);
-      else
+      else if (a == "--pixel")
         pixels.emplace_back(argv[++i]);
+      else
+        boxes.emplace_back(argv[++i]);
       continue;
     }
     std::cerr << "missions-png-check: unexpected argument " << a << '\n';
@@ -115,6 +119,32 @@ int main(int argc, char** argv) {
               << "): " << pixelCheck.substr(static_cast<std::size_t>(used))
               << (*result ? " holds\n" : " does NOT hold\n");
     ok = ok && *result;
+  }
+  for (const std::string& boxCheck : boxes) {
+    int x = 0, y = 0, bw = 0, bh = 0, used = 0;
+    if (std::sscanf(boxCheck.c_str(), "%d,%d,%d,%d:%n", &x, &y, &bw, &bh, &used) != 4 ||
+        used == 0 || x < 0 || y < 0 || bw < 1 || bh < 1 || x + bw > w || y + bh > h) {
+      std::cerr << "missions-png-check: --any expects X,Y,W,H:CONDITION inside the picture, found "
+                << boxCheck << '\n';
+      stbi_image_free(data);
+      return 2;
+    }
+    const std::string condition = boxCheck.substr(static_cast<std::size_t>(used));
+    int found = 0;
+    for (int py = y; py < y + bh; ++py)
+      for (int px = x; px < x + bw; ++px) {
+        const unsigned char* p = data + (static_cast<std::size_t>(py) * w + px) * 4;
+        const auto result = holds(condition, Pixel{p[0], p[1], p[2]});
+        if (!result) {
+          std::cerr << "missions-png-check: cannot read the condition in " << boxCheck << '\n';
+          stbi_image_free(data);
+          return 2;
+        }
+        found += *result;
+      }
+    std::cout << "  box (" << x << ", " << y << ", " << bw << ", " << bh << "): " << found
+              << " pixel" << (found == 1 ? "" : "s") << " meet " << condition << '\n';
+    ok = ok && found > 0;
   }
   stbi_image_free(data);
   return ok ? 0 : 1;

@@ -1,25 +1,30 @@
 #include "front/frame_presenter.h"
 
-#include <imgui.h>
-
 #include <algorithm>
-#include <sstream>
 
 #include "front/free_camera.h"
 #include "front/player_input.h"
+#include "front/weapon_in_hand.h"
 #include "kit/input_names.h"
 #include "platform/assets/asset_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
-#include "platform/services/ads.h"
-#include "platform/services/consent_dialog.h"
 
 namespace front {
 
 FramePresenter::FramePresenter(const std::filesystem::path& textureFolder, const Fonts& fonts,
-                               bool thirdPerson)
-    : fonts_(fonts), guiRenderer_(textureFolder, fonts), thirdPerson_(thirdPerson) {}
+                               bool thirdPerson, Say say)
+    : fonts_(fonts),
+      screen_(textureFolder, fonts),
+      thirdPerson_(thirdPerson),
+      say_([this, say = std::move(say)](const std::string& line) {
+        if (say && said_.insert(line).second) say(line);
+      }) {
+  screen_.setSay(say_);
+  for (const std::string& missing : fonts.missing()) say_(missing);
+}
 
 const Camera& FramePresenter::chooseView(platform::Engine& engine, float seconds) {
   // The kit's player has moved itself on the frame's input; a scene without one is looked
@@ -46,8 +51,11 @@ void FramePresenter::drawScene(platform::Engine& engine, int drawableWidth, int 
                                double seconds,
                                const std::vector<platform::DebugShape>* extraShapes) {
   platform::GuiSystem& gui = platform::guiSystem(engine);
+  effects_.listen(engine);
+  const auto now = static_cast<float>(engine.time().time);
   poser_.setReporter([&engine](const std::string& line) { engine.log().write(line); });
   DrawOptions options{camera_.position, gui.debugDraw().enabled(), static_cast<float>(seconds)};
+  options.gameTime = now;
   options.models = &poser_;
   drawList_ = buildDrawList(engine, options);
   if (extraShapes) addDebugShapes(drawList_, *extraShapes);
@@ -67,37 +75,20 @@ void FramePresenter::drawScene(platform::Engine& engine, int drawableWidth, int 
         library->exists(library->texturePath(wall)) ? library->texture(wall) : nullptr,
         library->exists(library->texturePath(floor)) ? library->texture(floor) : nullptr);
   }
+  const WeaponInHand held = addWeaponInHand(drawList_, engine, camera_, now, say_);
+  const platform::GameObject* player = findPlayer(engine);
+  effects_.addTo(drawList_, now, player ? player->ref() : platform::ObjectRef{},
+                 held.shown ? std::optional<Vec3>(held.muzzle) : std::nullopt);
   sceneRenderer_.draw(drawList_, camera_, drawableWidth, drawableHeight);
 }
 
 void FramePresenter::drawScreen(platform::Engine& engine, const PlayerInput& input, float w,
-                                float h, double seconds, const ScreenExtras& extras) {
-  platform::GuiSystem& gui = platform::guiSystem(engine);
-  guiRenderer_.draw(*ImGui::GetBackgroundDrawList(), engine, gui, w, h, input.mouseX(),
-                    input.mouseY(), input.leftHeld());
-  const OverlayFrame overlay{
-      ImGui::GetForegroundDrawList(), &fonts_, w, h, input.mouseX(), input.mouseY(), seconds};
-  if (input.playing() && !extras.playModePanels) drawTouchControls(overlay, input);
-  auto* ads = platform::findAds(engine);
-  auto* consent = platform::findConsentDialog(engine);
-  if (auto ad = ads ? ads->onScreen() : std::nullopt) {
-    drawAd(overlay, *ad, input.pressedOverlay());
-  } else if (auto dialog = consent ? consent->dialog() : std::nullopt) {
-    drawConsentDialog(overlay, *dialog, input.pressedOverlay());
-  }
-  if (extras.help) drawHelp(overlay);
-  if (extras.stats)
-    drawFrameCosts(overlay, *extras.stats,
-                   {drawList_.solid.size() + drawList_.seeThrough.size(), drawList_.meshes.size(),
-                    drawList_.lines.size()},
-                   extras.swapWaits);
-  std::ostringstream status;
-  status << engine.sceneName() << "  ·  camera " << camera_.source << "  ·  ";
-  if (input.playing())
-    status << (extras.captured ? "Escape frees the mouse  ·  " : "click the view to play  ·  ");
-  status << "F1 help";
-  if (extras.playMode) status << "  ·  F2 play mode";
-  if (!extras.playModePanels) drawStatus(overlay, status.str());
+                                float h, double seconds, ScreenExtras extras) {
+  extras.counts = {drawList_.solid.size() + drawList_.seeThrough.size(), drawList_.meshes.size(),
+                   drawList_.lines.size()};
+  extras.cameraSource = camera_.source;
+  extras.verticalFov = camera_.verticalFov;
+  screen_.draw(engine, input, screen(w, h), seconds, extras);
 }
 
 }  // namespace front

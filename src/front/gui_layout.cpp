@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
 #include "platform/gui/gui_system.h"
 
 namespace front {
@@ -14,6 +15,24 @@ platform::Rect GuiScale::toWindow(const platform::Rect& r) const {
 }
 
 Vec2 GuiScale::toGui(float windowX, float windowY) const { return {windowX / x, windowY / y}; }
+
+void fitGuiScreen(platform::GuiSystem& gui, const ScreenLayout& screen) {
+  const GuiScreen g = guiScreenFor(screen);
+  const platform::Rect& now = gui.ui().safeArea();
+  const bool same = gui.immediate().screenWidth() == g.width &&
+                    gui.immediate().screenHeight() == g.height && now.x == g.safe.x &&
+                    now.y == g.safe.y && now.width == g.safe.width && now.height == g.safe.height;
+  if (!same) gui.setScreen(g.width, g.height, g.safe);
+}
+
+platform::Color buttonLabelColor(const platform::UiButton& button) {
+  const platform::GameObject& o = button.gameObject();
+  if (const auto* t = o.getComponent<platform::UiText>()) return t->color;
+  if (const auto* t = o.getComponentInChildren<platform::UiText>()) return t->color;
+  return platform::Color::black();
+}
+
+float luminance(const platform::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor) {
   const int index = static_cast<int>(anchor);

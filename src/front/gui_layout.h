@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "front/screen_layout.h"
 #include "front/view_math.h"
 #include "platform/core/math.h"
 #include "platform/gui/gui.h"
@@ -25,6 +26,16 @@ struct GuiScale {
   platform::Rect toWindow(const platform::Rect& r) const;
   Vec2 toGui(float windowX, float windowY) const;
 };
+
+// Lays the game's GUI out on the screen guiScreenFor gives the window (a change only when the
+// window's size or safe area changed).
+void fitGuiScreen(platform::GuiSystem& gui, const ScreenLayout& screen);
+
+// The colour of a retained button's label (the Text on its object or below it); black, the
+// Text's own default, without one.
+platform::Color buttonLabelColor(const platform::UiButton& button);
+// How light a colour reads, 0 to 1 (Rec. 709 weights).
+float luminance(const platform::Color& c);
 
 // Top-left corner of a text block of `size` placed in `rect` by `anchor`.
 Vec2 alignText(const platform::Rect& rect, Vec2 size, platform::TextAnchor anchor);

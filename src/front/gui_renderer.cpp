@@ -45,6 +45,7 @@ const GuiRenderer::Texture& GuiRenderer::texture(const platform::Engine& engine,
   // has none and reads the folder it was given.
   platform::SceneSource* source = engine.sceneSource();
   platform::assets::AssetLibrary* library = source ? source->assetLibrary() : nullptr;
+  if (!picturesShown_) return textures_.emplace(name, t).first->second;
   const platform::assets::Image* picture = library ? library->texture(name) : nullptr;
   platform::assets::Image own;
   if (!library && platform::level::ContentFolder::isSafeSceneName(name)) {
@@ -76,26 +77,23 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
   const GuiScale scale(static_cast<float>(gui.immediate().screenWidth()),
                        static_cast<float>(gui.immediate().screenHeight()), width, height);
 
-  const auto image = [&](const platform::Rect& r, const std::string& name, const Color& tint) {
+  const auto image = [&](const platform::Rect& r, const std::string& name, const Color& tint,
+                         const std::string& where) {
     const Texture& t = texture(engine, name);
     if (t.id) {
       list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), {r.x, r.y},
                     {r.x + r.width, r.y + r.height}, {0, 0}, {1, 1}, toImColor(tint));
       return;
     }
-    // No picture for it: a rectangle of the tint over a shade of its own, with its name.
+    // No picture for it: a plain panel of the tint over a shade of its own, and nothing
+    // written on it (a player would read the file's name as a word of the game).
     const std::size_t h = std::hash<std::string>{}(name);
-    const float shade = 0.35f + static_cast<float>(h % 7) * 0.05f;
+    const float shade = 0.30f + static_cast<float>(h % 5) * 0.03f;
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height},
-                       toImColor(times({shade, shade, shade * 1.1f, 1}, tint)));
-    if (r.width > 24 && r.height > 10) {
-      TextLook look{fonts_.get(false, true),
-                    std::clamp(r.height * 0.3f, 8.0f, 16.0f),
-                    {1, 1, 1, 0.7f * std::clamp(tint.a, 0.0f, 1.0f)},
-                    platform::TextAnchor::MiddleCenter,
-                    false};
-      drawText(list, r, name, look);
-    }
+                       toImColor(times({shade, shade, shade * 1.08f, 0.85f}, tint)), 4.0f);
+    if (say_ && picturesShown_)
+      say_("no picture " + (textureFolder_ / (name + ".png")).string() + " for \"" + name + "\" (" +
+           where + "): drawn as a plain panel");
   };
 
   for (const platform::GuiElement& e : gui.lastRepaint()) {
@@ -131,7 +129,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         if (e.kind == platform::GuiElementKind::ImageButton) {
           const float inset = std::min(r.width, r.height) * 0.1f;
           image({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, e.texture,
-                e.color);
+                e.color, e.objectPath);
         } else {
           if (!e.style) look.anchor = platform::TextAnchor::MiddleCenter;
           drawText(list, r, e.text, look);
@@ -139,7 +137,7 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         break;
       }
       case platform::GuiElementKind::Texture:
-        image(r, e.texture, e.color);
+        image(r, e.texture, e.color, e.objectPath);
         break;
     }
   }
@@ -154,7 +152,8 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         const auto* text = dynamic_cast<const platform::UiText*>(control);
         const platform::FontStyle fs = text ? text->fontStyle : platform::FontStyle::Normal;
         look.font = fonts_.of(fs);
-        look.size = static_cast<float>(text && text->fontSize > 0 ? text->fontSize : 14) * scale.y;
+        look.size = static_cast<float>(text && text->fontSize > 0 ? text->fontSize : 14) * scale.y *
+                    e.scale;
         look.color = e.color;
         look.anchor = text ? text->alignment : platform::TextAnchor::UpperLeft;
         look.wrap = true;
@@ -162,18 +161,24 @@ void GuiRenderer::draw(ImDrawList& list, const platform::Engine& engine, platfor
         break;
       }
       case platform::UiElementKind::Button: {
+        // The face keeps its label readable: dark under a light label, light under a dark one.
+        const auto* button = dynamic_cast<const platform::UiButton*>(control);
+        const bool lightLabel = button && luminance(buttonLabelColor(*button)) > 0.6f;
         const bool hovered = r.contains(mouseX, mouseY) && e.interactable;
-        const float v = !e.interactable ? 0.62f : (hovered ? (mouseHeld ? 0.74f : 1.0f) : 0.9f);
-        list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height},
-                           toImColor({v, v, v, e.interactable ? 1.0f : 0.7f}), 4.0f);
-        list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, IM_COL32(0, 0, 0, 70), 4.0f);
+        const float lift = !e.interactable ? -0.12f : (hovered ? (mouseHeld ? -0.08f : 0.08f) : 0);
+        const float v = (lightLabel ? 0.22f : 0.9f) + lift;
+        list.AddRectFilled(
+            {r.x, r.y}, {r.x + r.width, r.y + r.height},
+            toImColor({v, v, v + (lightLabel ? 0.04f : 0), e.interactable ? 0.95f : 0.7f}), 6.0f);
+        list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height},
+                     lightLabel ? IM_COL32(255, 255, 255, 90) : IM_COL32(0, 0, 0, 70), 6.0f);
         break;
       }
       case platform::UiElementKind::Image:
         if (e.texture.empty())
           list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, toImColor(e.color));
         else
-          image(r, e.texture, e.color);
+          image(r, e.texture, e.color, e.objectPath);
         break;
       case platform::UiElementKind::Slider: {
         const auto* slider = dynamic_cast<const platform::UiSlider*>(control);

@@ -122,4 +122,18 @@ std::optional<ModelInstance> ModelPoser::pose(const platform::Engine& engine,
   return out;
 }
 
+bool poseDeath(ModelInstance& instance, float since) {
+  const platform::assets::Model* m = instance.model;
+  const AnimationClip* death = m ? m->clip("death") : nullptr;
+  if (!death) return false;
+  std::vector<NodeTransform> pose = m->restPose();
+  platform::samplePose(*death, std::clamp(since, 0.0f, death->duration), pose);
+  platform::modelMatrices(m->parents(), pose, instance.nodes);
+  instance.skins.resize(m->skins.size());
+  for (std::size_t s = 0; s < m->skins.size(); ++s)
+    platform::jointMatrices(m->skins[s].joints, m->skins[s].inverseBind, instance.nodes,
+                            instance.skins[s]);
+  return true;
+}
+
 }  // namespace front

@@ -44,6 +44,11 @@ struct ModelInstance {
   Vec3 boundsMin, boundsMax;
 };
 
+// Poses `instance` as its model's "death" clip `since` seconds in (its last frame after the
+// end), for a body whose object is gone (world_effects keeps it lying). False, and nothing
+// changed, when the model has no such clip.
+bool poseDeath(ModelInstance& instance, float since);
+
 class ModelPoser {
  public:
   using Reporter = std::function<void(const std::string& line)>;

@@ -46,7 +46,7 @@ void button(const OverlayFrame& f, const Rect& r, const std::string& label, cons
 }  // namespace
 
 void drawTouchControls(const OverlayFrame& f, const PlayerInput& input) {
-  const TouchLayout l = TouchLayout::forWindow(f.width, f.height);
+  const TouchLayout l = TouchLayout::forWindow(f.width, f.height, f.insets);
   ImDrawList& list = *f.list;
   // The stick: a ring where the thumb goes down and a knob that follows it.
   list.AddCircleFilled(im(l.stickCentre), l.stickRadius, toImColor({0, 0, 0, 0.22f}), 48);
@@ -206,14 +206,15 @@ void drawHelp(const OverlayFrame& f) {
   }
 }
 
-void drawStatus(const OverlayFrame& f, const std::string& line) {
+void drawStatus(const OverlayFrame& f, const std::string& line, float left, float right) {
   ImFont* font = f.fonts->get();
   const float size = 13;
   const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, line.c_str());
-  const ImVec2 at(6, f.height - extent.y - 6);
+  if (extent.x + 16 > right - left) return;
+  const ImVec2 at((left + right - extent.x) * 0.5f, f.height - f.insets.bottom - extent.y - 4);
   f.list->AddRectFilled({at.x - 4, at.y - 2}, {at.x + extent.x + 4, at.y + extent.y + 2},
                         toImColor({0, 0, 0, 0.45f}), 3.0f);
-  f.list->AddText(font, size, at, toImColor({1, 1, 1, 0.8f}), line.c_str());
+  drawTextAt(*f.list, at.x, at.y, line, font, size, {1, 1, 1, 0.8f});
 }
 
 }  // namespace front

@@ -10,6 +10,7 @@
 
 #include "front/frame_timing.h"
 #include "front/imgui_text.h"
+#include "front/screen_layout.h"
 #include "front/view_math.h"
 #include "platform/services/ads.h"
 #include "platform/services/consent_dialog.h"
@@ -26,6 +27,7 @@ struct OverlayFrame {
   float width = 0, height = 0;
   float mouseX = 0, mouseY = 0;
   double seconds = 0;  // real time, for what moves on its own
+  Insets insets;       // what the safe area leaves out
 };
 
 void drawTouchControls(const OverlayFrame& f, const PlayerInput& input);
@@ -39,7 +41,9 @@ struct DrawCounts {
 void drawFrameCosts(const OverlayFrame& f, const FrameStats& stats, const DrawCounts& counts,
                     bool swapWaits);
 void drawHelp(const OverlayFrame& f);
-void drawStatus(const OverlayFrame& f, const std::string& text);
+// Along the bottom edge, centred between `left` and `right` (window x); not drawn where it
+// does not fit between them.
+void drawStatus(const OverlayFrame& f, const std::string& text, float left, float right);
 // A message to the player across the top of the screen (a refused storage, say).
 void drawNotice(const OverlayFrame& f, const std::string& text);
 

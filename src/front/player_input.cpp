@@ -185,7 +185,7 @@ PlayerInput::Press PlayerInput::beginPress(float x, float y, int holder, bool fi
   const auto* gui = engine_.system<platform::GuiSystem>();
   const bool onGui = gui && overGuiControl(gui->lastRepaint(), visibleUi(*gui), g.x, g.y);
   if (!onGui && playing()) {
-    const TouchLayout touch = TouchLayout::forWindow(view.width, view.height);
+    const TouchLayout touch = TouchLayout::forWindow(view.width, view.height, view.insets);
     if (!stickHolder_ && touch.onStick(x, y)) {
       p.kind = Press::Kind::Stick;
       stickHolder_ = holder;
@@ -216,7 +216,7 @@ PlayerInput::Press PlayerInput::beginPress(float x, float y, int holder, bool fi
 void PlayerInput::movePress(Press& p, float x, float y, const WindowView& view) {
   switch (p.kind) {
     case Press::Kind::Stick: {
-      const TouchLayout touch = TouchLayout::forWindow(view.width, view.height);
+      const TouchLayout touch = TouchLayout::forWindow(view.width, view.height, view.insets);
       stick_ = touch.stickValue(x, y);
       stickKnob_ = {touch.stickCentre.x + stick_.x * touch.stickRadius,
                     touch.stickCentre.y - stick_.y * touch.stickRadius};

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "front/gui_layout.h"
+#include "front/screen_layout.h"
 #include "front/touch_controls.h"
 
 namespace platform {
@@ -45,6 +46,7 @@ inline constexpr float kTouchDegreesPerPixel = 0.25f;
 struct WindowView {
   float width = 1280, height = 720;  // the window's size in its own coordinates
   GuiScale gui;                      // window coordinates to GUI pixels
+  Insets insets;                     // what the safe area leaves out
 };
 
 // Who holds each named button: it goes down with its first holder and up with its last.

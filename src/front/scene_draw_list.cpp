@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "front/camera_choice.h"
+#include "front/npc_bodies.h"
 #include "kit/body_model.h"
 #include "kit/character_health.h"
+#include "kit/npc_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/model_renderer.h"
 #include "platform/core/engine.h"
@@ -259,6 +261,25 @@ Role roleOf(const GameObject& o, const GameObject* player) {
   return Role::Plain;
 }
 
+NpcBody npcBody(const GameObject& o, const Capsule& c) {
+  NpcBody b;
+  b.object = o.ref();
+  b.radius = c.radius;
+  b.height = c.height();
+  b.feet = c.centre - c.axis * (b.height * 0.5f);
+  const Vec3 f = o.forward();
+  b.facing = platform::normalized(Vec3{f.x, 0, f.z});
+  if (platform::length(b.facing) == 0) b.facing = Vec3::forward();
+  b.color = shadeFor(o, npcColor(animState(o)));
+  if (const auto* npc = o.getComponent<kit::NpcBehaviour>()) b.faction = npc->faction();
+  if (const auto* health = o.getComponent<kit::CharacterHealth>(); health && health->isDead()) {
+    b.dead = true;
+    b.deathTime = health->lastDamageTime;
+    b.fallToward = health->lastBlowDirection;
+  }
+  return b;
+}
+
 float distanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
   const Vec3 ab = b - a;
   const float len2 = platform::dot(ab, ab);
@@ -431,6 +452,14 @@ void addObject(DrawList& out, const GameObject& o, Role role, const platform::En
                 {(model->boundsMin.x + model->boundsMax.x) / 2, model->boundsMax.y,
                  (model->boundsMin.z + model->boundsMax.z) / 2},
                 role == Role::Pickup ? kPickupColor : kUsableColor, options.seconds);
+    if (role == Role::Npc) {
+      // Its side over its head; the effects keep its model once its object is gone.
+      const platform::Collider* used = nullptr;
+      NpcBody b = npcBody(o, bodyOf(o, engine, &used));
+      b.model = static_cast<int>(out.models.size());
+      out.npcs.push_back(b);
+      addSideMarker(out, b, options.seconds);
+    }
     out.models.push_back(std::move(*model));
     return;
   }
@@ -448,7 +477,8 @@ void addObject(DrawList& out, const GameObject& o, Role role, const platform::En
       const Capsule body = bodyOf(o, engine, &used);
       addColliders(out, o, engine, options, used);
       if (role == Role::Npc) {
-        addBody(out, body, o, shadeFor(o, npcColor(animState(o))));
+        out.npcs.push_back(npcBody(o, body));
+        addNpcBody(out, out.npcs.back(), options.gameTime, options.seconds);
         return;
       }
       // The kit's body model knows whether the view shows the body (third person); a

@@ -10,7 +10,8 @@
 //     is inside it or the player's BodyModel (the kit's third-person body) is hidden;
 //   - NPCs (objects with a navigation agent, an "AI" or a "CharacterHealth"): a body with its
 //     facing, coloured by the integer parameter "AnimState" of their animation state
-//     machine when they have one (0 standing, 1 walking, 2 running, 3 attacking);
+//     machine when they have one (0 standing, 1 walking, 2 running, 3 attacking), its side
+//     told by its visor and an ally's marker, falling over once dead (npc_bodies.h);
 //   - pick-ups (tags "Objective", "Ammo", "Food", "Gasoline", "Briefcase", "Civilian",
 //     "Bomb", "Page") and usable objects (tag "Usable") with a turning marker above; one
 //     whose collider is a trigger zone shows the item standing at the bottom of the zone;
@@ -56,18 +57,37 @@ struct LineSegment {
   Color color;
 };
 
+// An NPC as the view shows it (npc_bodies.h draws it).
+struct NpcBody {
+  platform::ObjectRef object;
+  Vec3 feet;    // the bottom of its body
+  Vec3 facing;  // over the ground, unit length
+  float radius = 0.35f, height = 1.8f;
+  Color color;
+  int faction = 0;  // 1 the player's side, 2 and 3 hostile (kit/npc_behaviour.h)
+  bool dead = false;
+  float deathTime = 0;  // game time of the killing blow
+  Vec3 fallToward;      // along the killing blow over the ground; zero: backward
+  int model = -1;       // drawn as this model of the list (its index), else as a capsule
+};
+
 struct DrawList {
   std::vector<ShapeInstance> solid;
   std::vector<ShapeInstance> seeThrough;  // alpha below 1: drawn after the solid, unsorted
   std::vector<MeshInstance> meshes;
   std::vector<LineSegment> lines;
   std::vector<ModelInstance> models;
+  std::vector<NpcBody> npcs;  // as drawn this frame
+  // The weapon in the player's hand: drawn last, over a cleared depth, so that it never
+  // sinks into a wall the player stands against.
+  std::vector<ShapeInstance> inHand;
 };
 
 struct DrawOptions {
   Vec3 eye;
   bool debugShapes = false;
   float seconds = 0;             // turns and bobs the markers
+  float gameTime = 0;            // how far the dead have fallen
   ModelPoser* models = nullptr;  // without one, every object is drawn as its colliders
 };
 

@@ -447,6 +447,21 @@ void SceneRenderer::draw(const DrawList& list, const Camera& camera, int width, 
     glUniform2f(lines_->uniform("uShade"), 1, 1);
     drawLines(list.lines);
   }
+
+  // The weapon in hand over a cleared depth: a wall the player stands against never cuts it.
+  if (!list.inHand.empty()) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    std::vector<ShapeInstance> held = list.inHand;
+    std::stable_sort(held.begin(), held.end(), [](const ShapeInstance& a, const ShapeInstance& b) {
+      return a.shape < b.shape;
+    });
+    setFrameUniforms(*lit_);
+    uploadInstances(held);
+    for (int s = 0; s < kShapeCount; ++s)
+      drawInstances(shapes_[s], static_cast<Shape>(s), held, GL_TRIANGLES);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);

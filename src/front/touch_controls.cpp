@@ -16,14 +16,16 @@ float distance(Vec2 a, float x, float y) { return std::hypot(x - a.x, y - a.y); 
 
 }  // namespace
 
-TouchLayout TouchLayout::forWindow(float width, float height) {
-  const float s = std::min(width / 1280.0f, height / 720.0f);
+TouchLayout TouchLayout::forScreen(const ScreenLayout& screen) {
+  const float s = screen.unit;
+  const platform::Rect safe = screen.safe();
+  const float left = safe.x, right = safe.x + safe.width, bottom = safe.y + safe.height;
   TouchLayout l;
   l.stickRadius = 80 * s;
-  l.stickCentre = {170 * s, height - 170 * s};
+  l.stickCentre = {left + 170 * s, bottom - 170 * s};
   // Fire where the right thumb rests, Use above and inside it.
-  l.buttons[0] = {kit::kFireButton, {width - 150 * s, height - 160 * s}, 68 * s};
-  l.buttons[1] = {kit::kUseButton, {width - 300 * s, height - 105 * s}, 50 * s};
+  l.buttons[0] = {kit::kFireButton, {right - 150 * s, bottom - 160 * s}, 68 * s};
+  l.buttons[1] = {kit::kUseButton, {right - 300 * s, bottom - 105 * s}, 50 * s};
   return l;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The phone-style controls drawn over the view while a level is being played: a move stick
-// under the left thumb and the "Use" and "Fire" buttons under the right, sized for a
-// 1280x720 screen and scaled with the window's smaller side.
+// under the left thumb and the "Use" and "Fire" buttons under the right, in the bottom
+// corners of the safe area, sized in layout units (a 720th of the window's shorter side).
 
 #include <string_view>
 
+#include "front/screen_layout.h"
 #include "front/view_math.h"
 
 namespace front {
@@ -21,7 +22,10 @@ struct TouchLayout {
   TouchButtonSpot buttons[2];
 
   // Window pixels, origin top left.
-  static TouchLayout forWindow(float width, float height);
+  static TouchLayout forScreen(const ScreenLayout& screen);
+  static TouchLayout forWindow(float width, float height, Insets insets = {}) {
+    return forScreen(ScreenLayout::forWindow(width, height, insets));
+  }
 
   // A press here takes the stick: within its ring and a little beyond, for a thumb that
   // lands off the mark.

@@ -16,7 +16,7 @@ namespace {
 // A spot of the view that takes a press as a look: no GUI control, no touch control, and room
 // round it for a stroke. The middle band first, where a level's view is least covered.
 Vec2 lookAnchor(const platform::Engine& engine, const WindowView& view) {
-  const TouchLayout touch = TouchLayout::forWindow(view.width, view.height);
+  const TouchLayout touch = TouchLayout::forWindow(view.width, view.height, view.insets);
   const auto* gui = engine.system<platform::GuiSystem>();
   const auto free = [&](float x, float y) {
     if (touch.onStick(x, y) || !touch.buttonAt(x, y).empty()) return false;
@@ -42,7 +42,7 @@ std::vector<FingerEvent> TouchGestures::plan(const platform::Engine& engine,
   const auto leaveUndone = [&](const std::string& what) {
     if (undone) undone->push_back(what);
   };
-  const TouchLayout touch = TouchLayout::forWindow(view.width, view.height);
+  const TouchLayout touch = TouchLayout::forWindow(view.width, view.height, view.insets);
 
   // The stick, at the deflection the axes ask for (y forward is up the screen).
   if (auto it = want.axes.find(kit::kMoveXAxis); it != want.axes.end()) move_.x = it->second;

@@ -7,6 +7,7 @@
 #include "kit/look_controller.h"
 #include "kit/origin_shifter.h"
 #include "kit/player_arsenal.h"
+#include "kit/player_hud.h"
 #include "kit/player_motor.h"
 #include "kit/player_vitals.h"
 #include "kit/view_anim_values.h"
@@ -24,6 +25,8 @@ void CharacterHealth::describe(platform::ClassBuilder<CharacterHealth>& b) {
       .field("destroyDelay", &CharacterHealth::destroyDelay)
       .state("lastAttacker", &CharacterHealth::lastAttacker)
       .state("lastDamageTime", &CharacterHealth::lastDamageTime)
+      .state("lastDamage", &CharacterHealth::lastDamage)
+      .state("lastBlowDirection", &CharacterHealth::lastBlowDirection)
       .op("Damage", &CharacterHealth::Damage);
 }
 
@@ -49,6 +52,8 @@ float CharacterHealth::applyDamage(const DamageInfo& blow) {
   health -= taken.amount;
   lastAttacker = blow.attacker;
   lastDamageTime = gameTime(*this);
+  lastDamage = taken.amount;
+  lastBlowDirection = blow.direction;
   each([&](DamageListener& l) { l.damaged(taken); });
   if (health > 0) return taken.amount;
   health = 0;
@@ -83,6 +88,7 @@ void registerKitClasses(platform::ClassRegistry& registry) {
   registry.add<WeaponState>("WeaponState");
   registry.add<OriginShifter>("OriginShifter");
   registry.add<BodyModel>("BodyModel");
+  registry.add<PlayerHud>("PlayerHud");
 }
 
 }  // namespace kit

@@ -48,6 +48,8 @@ class CharacterHealth final : public platform::Component {
   // ---- state ----
   platform::ObjectRef lastAttacker;  // who dealt the last blow
   float lastDamageTime = -100;       // game time of the last blow
+  float lastDamage = 0;              // what the last blow took
+  platform::Vec3 lastBlowDirection;  // the way it travelled (zero when it came from nowhere)
 
   static void describe(platform::ClassBuilder<CharacterHealth>& b);
 

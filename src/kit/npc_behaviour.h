@@ -54,8 +54,9 @@ struct NpcProfile {
   bool leadsPlayer = false;
   bool orderedMove = false;
   bool hasMoveToLine = false;
-  bool followed = false;      // a move trigger has sent it on
-  float arrivalDistance = 0;  // how close to its post the NPC stops
+  bool followed = false;       // a move trigger has sent it on
+  bool takesCommands = false;  // an ally the player's use tells to follow or stay
+  float arrivalDistance = 0;   // how close to its post the NPC stops
   // The player as this NPC knows it, and whom it aims at now.
   platform::ObjectRef player;
   platform::Ref<PlayerMotor> playerMotor;

@@ -32,7 +32,9 @@ NpcBehaviour* resolve(const platform::Ref<NpcBehaviour>& ref) {
 
 }  // namespace
 
-void NpcDirectory::describe(platform::ClassBuilder<NpcDirectory>&) {}
+void NpcDirectory::describe(platform::ClassBuilder<NpcDirectory>& b) {
+  b.state("lastOrderSent", &NpcDirectory::lastOrderSent);
+}
 
 void NpcDirectory::add(NpcBehaviour& npc) {
   // Destroyed NPCs leave empty entries behind; a registration is a good moment to drop them.
@@ -74,6 +76,7 @@ void NpcDirectory::FindClosestTarget(platform::ObjectRef npcObject, NpcBehaviour
 
 void NpcDirectory::MoveFollowers(const platform::Vec3& position) {
   bool spoken = false;
+  lastOrderSent = 0;
   for (const auto& ref : npcs) {
     NpcBehaviour* npc = resolve(ref);
     if (!npc) continue;
@@ -81,6 +84,7 @@ void NpcDirectory::MoveFollowers(const platform::Vec3& position) {
     if (p.faction != 1 || p.leadsPlayer || !(p.followsPlayer || p.orderedMove)) continue;
     npc->GoToPosition(position, true);
     npc->stopFollowing();
+    ++lastOrderSent;
     if (!spoken && p.hasMoveToLine) {
       npc->sayMoveToLine();
       spoken = true;

@@ -39,6 +39,7 @@ class NpcDirectory final : public platform::Component {
  public:
   // ---- state: filled by add() only ----
   std::vector<platform::Ref<NpcBehaviour>> npcs;  // in the order they registered
+  int lastOrderSent = 0;                          // how many the last move order sent on
 
   static void describe(platform::ClassBuilder<NpcDirectory>& b);
 

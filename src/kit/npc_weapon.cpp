@@ -57,23 +57,30 @@ void NpcWeapon::Fire() {
   const platform::Vec3 aim = target->position() + target->up() * me.targetEyeHeight;
   if (melee) {
     const platform::Vec3 direction = platform::normalized(aim - eye);
-    platform::reportShot(engine(), {self.ref(), weaponName, eye, direction});
-    if (platform::distance(self.position(), target->position()) <= meleeRange)
-      strike(*target, aim, direction);
+    const bool reaches = platform::distance(self.position(), target->position()) <= meleeRange;
+    platform::reportShot(engine(), {self.ref(), weaponName, eye, direction,
+                                    reaches ? aim : eye + direction * meleeRange, reaches, false});
+    if (reaches) strike(*target, aim, direction);
     return;
   }
   const platform::Vec3 direction =
       scatter(engine().random(), platform::normalized(aim - eye), spread);
-  platform::reportShot(engine(), {self.ref(), weaponName, eye, direction});
   auto* physics = engine().system<platform::PhysicsSystem>();
-  if (!physics) return;
-  for (const platform::RaycastHit& hit : physics->raycastAll(eye, direction, range, hitMask)) {
-    platform::GameObject* struck = hit.object.get();
-    // A character's shots pass its own colliders.
-    if (!struck || struck->isWithin(self)) continue;
-    strike(*struck, hit.point, direction);
-    return;
+  std::optional<platform::RaycastHit> first;
+  if (physics) {
+    for (const platform::RaycastHit& hit : physics->raycastAll(eye, direction, range, hitMask)) {
+      const platform::GameObject* struck = hit.object.get();
+      // A character's shots pass its own colliders.
+      if (!struck || struck->isWithin(self)) continue;
+      first = hit;
+      break;
+    }
   }
+  platform::reportShot(engine(),
+                       {self.ref(), weaponName, eye, direction,
+                        first ? first->point : eye + direction * range, first.has_value(), true});
+  if (platform::GameObject* struck = first ? first->object.get() : nullptr)
+    strike(*struck, first->point, direction);
 }
 
 void NpcWeapon::strike(platform::GameObject& victim, const platform::Vec3& point,

@@ -60,6 +60,8 @@ void PlayerArsenal::describe(platform::ClassBuilder<PlayerArsenal>& b) {
       .state("offhandThrowActive", &PlayerArsenal::offhandThrowActive)
       .state("throwEndTime", &PlayerArsenal::throwEndTime)
       .state("swingQueued", &PlayerArsenal::swingQueued)
+      .state("lastHitTime", &PlayerArsenal::lastHitTime)
+      .state("lastHitKilled", &PlayerArsenal::lastHitKilled)
       .validate([](const PlayerArsenal& a) -> std::string {
         if (a.grenades < 0 || a.grenadeFuse < 0 || a.grenadeRange < 0 || a.grenadeRadius < 0 ||
             a.throwTime < 0)
@@ -173,7 +175,7 @@ bool PlayerArsenal::throwGrenade() {
     at = h->point - dir * kGrenadeBackOff;
   if (const auto ground = physics->raycast(at, -Vec3::up(), kGrenadeDrop, blastBlockers))
     at = ground->point;
-  platform::reportShot(engine(), {self, kGrenadeName, from, dir});
+  platform::reportShot(engine(), {self, kGrenadeName, from, dir, at, false, false});
   startRoutine(Burst(at));
   return true;
 }
@@ -209,8 +211,14 @@ void PlayerArsenal::burst(const Vec3& at) {
     const float d = distance(target.position(), at);
     const float amount = grenadeDamage * (1 - d / grenadeRadius);
     const float taken = h->applyDamage({amount, self, aim, normalized(aim - center)});
+    noteHit(*h);
     platform::reportHit(engine(), {self, kGrenadeName, target.ref(), taken, aim});
   }
+}
+
+void PlayerArsenal::noteHit(const CharacterHealth& victim) {
+  lastHitTime = gameTime(*this);
+  lastHitKilled = victim.isDead();
 }
 
 }  // namespace kit

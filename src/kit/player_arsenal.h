@@ -27,6 +27,7 @@
 
 namespace kit {
 
+class CharacterHealth;
 class InputState;
 class PlayerVitals;
 class WeaponState;
@@ -56,6 +57,10 @@ class PlayerArsenal final : public platform::Component {
   bool offhandThrowActive = false;
   float throwEndTime = -100;  // game time the off-hand throw ends
   bool swingQueued = false;   // "Melee" with a gun: the melee weapon swings once ready
+  // The last time one of its shots, strikes or blasts took health from a character, and
+  // whether that blow killed (the HUD's hit marker).
+  float lastHitTime = -100;
+  bool lastHitKilled = false;
 
   void start() override;
   void update() override;
@@ -71,6 +76,8 @@ class PlayerArsenal final : public platform::Component {
   // Where shots start and which way they go; who fires them (empty: nobody in particular).
   platform::GameObject* view() const;
   platform::ObjectRef shooter() const;
+  // One of its weapons has just hurt `victim`.
+  void noteHit(const CharacterHealth& victim);
 
  private:
   platform::Routine Burst(platform::Vec3 at);

@@ -115,6 +115,7 @@ void PlayerMotor::describe(platform::ClassBuilder<PlayerMotor>& b) {
       .state("swimming", &PlayerMotor::swimming)
       .state("fallingDistance", &PlayerMotor::fallingDistance)
       .state("landedTime", &PlayerMotor::landedTime)
+      .state("lastTeleportTime", &PlayerMotor::lastTeleportTime)
       .state("eyeHeightTarget", &PlayerMotor::eyeHeightTarget)
       .state("eyeHeightSmoothTime", &PlayerMotor::eyeHeightSmoothTime)
       .state("eyeHeight", &PlayerMotor::eyeHeight)
@@ -231,6 +232,7 @@ void PlayerMotor::awake() {
 }
 
 void PlayerMotor::teleport(const Vec3& position) {
+  lastTeleportTime = gameTime(*this);
   gameObject().setPosition(position);
   lastPosition_ = gameObject().position();
   placed_ = true;

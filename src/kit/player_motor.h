@@ -98,7 +98,10 @@ class PlayerMotor final : public platform::Component {
   // The drop below the highest point reached since the player left the ground; 0 while
   // grounded.
   float fallingDistance = 0;
-  float landedTime = 0;          // game time of the last landing
+  float landedTime = 0;  // game time of the last landing
+  // Game time the body last jumped to a new place (teleport(), or a move from outside such as
+  // a script's teleport or a spawn point): the camera does not smooth across it.
+  float lastTeleportTime = -100;
   float eyeHeightTarget = 1.6f;  // the eye height of the current stance
   float eyeHeightSmoothTime = 0.1f;
   float eyeHeight = 1.6f;  // where the eyes are now, following the target (the lean point's height)

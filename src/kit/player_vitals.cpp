@@ -61,6 +61,7 @@ void PlayerVitals::describe(platform::ClassBuilder<PlayerVitals>& b) {
       .state("orderPosition", &PlayerVitals::orderPosition)
       .state("orderTime", &PlayerVitals::orderTime)
       .state("lastUsed", &PlayerVitals::lastUsed)
+      .state("lastUseTime", &PlayerVitals::lastUseTime)
       .op("Use", &PlayerVitals::use)
       .op("Order", &PlayerVitals::order)
       .checkLinks([](const PlayerVitals& v) {
@@ -116,27 +117,34 @@ void PlayerVitals::viewRay(platform::Vec3& from, platform::Vec3& dir) const {
   dir = gameObject().forward();
 }
 
-void PlayerVitals::use() {
-  lastUsed = {};
+PlayerVitals::Reach PlayerVitals::inReach() const {
   auto* physics = engine().system<platform::PhysicsSystem>();
-  if (!physics) return;
+  if (!physics) return {};
   platform::Vec3 from, dir;
   viewRay(from, dir);
   const platform::ObjectRef self = object();
   for (const platform::RaycastHit& h : physics->raycastAll(from, dir, useDistance, useMask)) {
     const auto* c = dynamic_cast<const platform::Collider*>(h.collider.get());
     if (!c || h.object == self) continue;
-    platform::GameObject& own = c->gameObject();
-    platform::GameObject* body = h.object.get();
+    const platform::GameObject& own = c->gameObject();
+    const platform::GameObject* body = h.object.get();
     const bool offers = usable(own) || (body && body != &own && usable(*body));
     // A trigger volume is walked through, not used, unless it has a use of its own.
     if (c->isTrigger && !offers) continue;
-    lastUsed = body ? body->ref() : own.ref();
-    const platform::ObjectRef ownRef = own.ref();
-    runUse(own);
-    if (body && !(body->ref() == ownRef)) runUse(*body);
-    return;
+    return {body ? body->ref() : own.ref(), own.ref(), offers};
   }
+  return {};
+}
+
+void PlayerVitals::use() {
+  lastUseTime = gameTime(*this);
+  const Reach reach = inReach();
+  lastUsed = reach.object;
+  platform::GameObject* own = reach.own.get();
+  if (!own) return;
+  runUse(*own);
+  if (platform::GameObject* body = reach.object.get(); body && !(reach.object == reach.own))
+    runUse(*body);
 }
 
 void PlayerVitals::order() {

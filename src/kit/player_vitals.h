@@ -56,6 +56,7 @@ class PlayerVitals final : public platform::Component, public DamageListener {
   platform::Vec3 orderPosition;  // where the last order sent the followers
   float orderTime = -100;        // game time of the last order
   platform::ObjectRef lastUsed;  // what the last use reached (empty when it reached nothing)
+  float lastUseTime = -100;      // game time of the last use
 
   void awake() override;
   void update() override;
@@ -66,6 +67,16 @@ class PlayerVitals final : public platform::Component, public DamageListener {
   void use();
   // The order, as "Order" going down gives it.
   void order();
+
+  // What a use would reach now: the first thing the view meets within `useDistance` that is
+  // not a trigger volume without a use of its own (its body object, when it has one).
+  // `offers` tells whether it, or its body, has a use.
+  struct Reach {
+    platform::ObjectRef object;  // empty: nothing in reach
+    platform::ObjectRef own;     // the collider's own object
+    bool offers = false;
+  };
+  Reach inReach() const;
 
  private:
   // Where the player's view is, and the way it looks: the main camera, else the eyes.

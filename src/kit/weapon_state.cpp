@@ -66,6 +66,7 @@ void WeaponState::describe(platform::ClassBuilder<WeaponState>& b) {
       .field("hitMask", &WeaponState::hitMask)
       .field("fireSound", &WeaponState::fireSound)
       .uses(platform::FieldUse::AudioClip)
+      .field("viewModel", &WeaponState::viewModel)
       .state("shotStartTime", &WeaponState::shotStartTime)
       .state("lastAttackReleaseTime", &WeaponState::lastAttackReleaseTime)
       .state("lastShotTime", &WeaponState::lastShotTime)
@@ -178,9 +179,7 @@ void WeaponState::shoot() {
   const PlayerVitals* v = a.vitals.get();
   const Vec3 from = view->position();
   const Vec3 dir = scatter(*view, v && v->zoomed ? aimSpread : spread, engine().random());
-  platform::reportShot(engine(), {shooterRef(), weaponName, from, dir});
-  if (!fireSound.empty()) platform::playClipAtPoint(engine(), fireSound, from);
-  hitAlong(from, dir, range, 0);
+  fireAlong(from, dir, range, 0);
   if (LookController* look = view->getComponentInParent<LookController>())
     look->kick(recoilPitch, engine().random().range(-recoilYaw, recoilYaw));
 }
@@ -191,23 +190,29 @@ void WeaponState::strike() {
   PlayerArsenal& a = *arsenal();
   const platform::GameObject* view = a.view();
   if (!view) return;
-  platform::reportShot(engine(), {shooterRef(), weaponName, view->position(), view->forward()});
-  hitAlong(view->position(), view->forward(), meleeRange, kStrikeRadius);
+  fireAlong(view->position(), view->forward(), meleeRange, kStrikeRadius);
 }
 
-void WeaponState::hitAlong(const Vec3& from, const Vec3& dir, float reach, float radius) {
+void WeaponState::fireAlong(const Vec3& from, const Vec3& dir, float reach, float radius) {
   auto* physics = engine().system<platform::PhysicsSystem>();
-  const platform::ObjectRef shooter = arsenal()->shooter();
-  if (!physics) return;
+  PlayerArsenal& a = *arsenal();
+  const platform::ObjectRef shooter = a.shooter();
   const platform::ShapeQuery solids{hitMask, true, shooter};
-  const auto first = radius > 0
-                         ? physics->capsuleCast({from, radius, 2 * radius}, dir, reach, solids)
-                         : physics->raycast(from, dir, reach, solids);
+  std::optional<platform::RaycastHit> first;
+  if (physics)
+    first = radius > 0 ? physics->capsuleCast({from, radius, 2 * radius}, dir, reach, solids)
+                       : physics->raycast(from, dir, reach, solids);
+  platform::reportShot(engine(),
+                       {shooter, weaponName, from, dir, first ? first->point : from + dir * reach,
+                        first.has_value(), !melee});
+  // A melee strike is silent: only a gun's shot sounds at the muzzle.
+  if (!melee && !fireSound.empty()) platform::playClipAtPoint(engine(), fireSound, from);
   if (!first) return;
   CharacterHealth* health = healthOfHit(first->collider, first->object);
   if (!health || health->isDead()) return;
   platform::GameObject& target = health->gameObject();
   const float taken = health->applyDamage({damage, shooter, first->point, dir});
+  a.noteHit(*health);
   platform::reportHit(engine(), {shooter, weaponName, target.ref(), taken, first->point});
 }
 

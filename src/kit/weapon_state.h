@@ -48,6 +48,9 @@ class WeaponState final : public platform::Component {
   float aimSpread = 0.1f;               // while aiming down the sights
   std::uint32_t hitMask = 0xFFFFFFFBu;  // every layer but 2
   std::string fireSound;
+  // The model shown in the player's hand in first person, by name ("pistol", "rifle",
+  // "knife"); empty: none, and the window says so once.
+  std::string viewModel;
 
   // ---- state ----
   float shotStartTime = -100;          // game time this weapon last began firing
@@ -78,8 +81,9 @@ class WeaponState final : public platform::Component {
   void shoot();
   void strike();
   void finishReload();
-  // Deals `amount` to what lies first along the ray (a character's health), reports it.
-  void hitAlong(const platform::Vec3& from, const platform::Vec3& dir, float reach, float radius);
+  // Fires along the ray: the shot is reported with where it stopped, then what it met first
+  // takes the damage (a character's health) and the hit is reported.
+  void fireAlong(const platform::Vec3& from, const platform::Vec3& dir, float reach, float radius);
   bool saidNoArsenal_ = false;
 };
 

@@ -13,8 +13,10 @@
 #include <iostream>
 
 #include "app/platform_setup.h"
+#include "front/gui_layout.h"
 #include "front/imgui_session.h"
 #include "front/overlays.h"
+#include "front/screen_layout.h"
 #include "platform/gui/gui_system.h"
 #include "platform/level/content_scenes.h"
 #include "platform/prefs/preference_store.h"
@@ -49,12 +51,18 @@ void failOnPage(const std::string& message) {
   MAIN_THREAD_EM_ASM({ missionsPage.fail(UTF8ToString($0)); }, message.c_str());
 }
 
+// The game's GUI fitted to the canvas as it now is (the safe area the page reports left
+// out), and how the canvas's points map to it.
 front::WindowView Shell::view() const {
   const auto w = static_cast<float>(cssWidth_), h = static_cast<float>(cssHeight_);
+  const front::ScreenLayout layout = front::ScreenLayout::forWindow(w, h, insets_);
   platform::GuiSystem& gui = platform::guiSystem(*engine_);
-  return {w, h,
+  front::fitGuiScreen(gui, layout);
+  return {layout.width, layout.height,
           front::GuiScale(static_cast<float>(gui.immediate().screenWidth()),
-                          static_cast<float>(gui.immediate().screenHeight()), w, h)};
+                          static_cast<float>(gui.immediate().screenHeight()), layout.width,
+                          layout.height),
+          layout.insets};
 }
 
 // The canvas fills the page (its style says so); its drawing buffer follows the CSS size at
@@ -66,6 +74,12 @@ void Shell::fitCanvas() {
   pixelRatio_ = std::max(emscripten_get_device_pixel_ratio(), 0.5);
   const int w = static_cast<int>(std::lround(cssWidth_ * pixelRatio_));
   const int h = static_cast<int>(std::lround(cssHeight_ * pixelRatio_));
+  // What a notch or the system's bars take from the edges: CSS's safe-area insets.
+  insets_ = {static_cast<float>(MAIN_THREAD_EM_ASM_DOUBLE({ return missionsPage.inset(0); })),
+             static_cast<float>(MAIN_THREAD_EM_ASM_DOUBLE({ return missionsPage.inset(1); })),
+             static_cast<float>(MAIN_THREAD_EM_ASM_DOUBLE({ return missionsPage.inset(2); })),
+             static_cast<float>(MAIN_THREAD_EM_ASM_DOUBLE({ return missionsPage.inset(3); }))};
+  if (presenter_) presenter_->setInsets(insets_);
   int current[2] = {0, 0};
   emscripten_get_canvas_element_size(kCanvas, &current[0], &current[1]);
   if (current[0] != w || current[1] != h) emscripten_set_canvas_element_size(kCanvas, w, h);
@@ -117,7 +131,8 @@ bool Shell::start() {
   fitCanvas();
   fonts_.emplace();
   try {
-    presenter_.emplace(textures, *fonts_, false);
+    presenter_.emplace(textures, *fonts_, false,
+                       [](const std::string& line) { std::cerr << "missions: " << line << '\n'; });
   } catch (const std::exception& e) {
     failOnPage(std::string("the graphics cannot start: ") + e.what());
     return false;
@@ -201,11 +216,15 @@ void Shell::frame(double now, std::optional<double> fixedSeconds, bool draw) {
   io.DeltaTime = static_cast<float>(std::max(measured, 1e-4));
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
-  presenter_->drawScreen(*engine_, *input_, v.width, v.height, now,
-                         {showHelp_, showStats_ ? &stats_ : nullptr, true, input_->wantsCapture()});
+  front::ScreenExtras extras;
+  extras.help = showHelp_;
+  extras.stats = showStats_ ? &stats_ : nullptr;
+  extras.swapWaits = true;  // the browser paces frames to the display
+  extras.captured = input_->wantsCapture();
+  presenter_->drawScreen(*engine_, *input_, v.width, v.height, now, extras);
   if (now < noticeUntil_)
     front::drawNotice({ImGui::GetForegroundDrawList(), &*fonts_, v.width, v.height,
-                       input_->mouseX(), input_->mouseY(), now},
+                       input_->mouseX(), input_->mouseY(), now, v.insets},
                       notice_);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -11,6 +11,7 @@
 #include "front/frame_presenter.h"
 #include "front/frame_timing.h"
 #include "front/imgui_text.h"
+#include "front/screen_layout.h"
 #include "front/sound_output.h"
 #include "platform/core/engine.h"
 #include "web/web_input.h"
@@ -48,6 +49,7 @@ class Shell {
   std::string notice_;  // a word to the player across the top, until noticeUntil_
   double noticeUntil_ = 0;
   double cssWidth_ = 844, cssHeight_ = 390, pixelRatio_ = 1;
+  front::Insets insets_;
   front::FramePacer pacer_;
   double lastStart_ = -1;
   bool hidden_ = false;

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/navigation_check.h"
 #include "app/platform_setup.h"
 #include "app/run_command.h"
 #include "app/tool_commands.h"
@@ -31,7 +32,7 @@ TEST(Content, TheCheckerFindsNothing) {
   auto folder =
       platform::level::ContentFolder::open(std::string(MISSIONS_SOURCE_DIR) + "/content", &error);
   ASSERT_TRUE(folder) << error.toString();
-  for (const auto& f : platform::level::checkContent(*folder, registry()))
+  for (const auto& f : platform::level::checkContent(*folder, registry(), app::checkNavigation))
     ADD_FAILURE() << f.toString();
 }
 

@@ -20,9 +20,10 @@ class TestGun : public platform::Component {
   platform::ObjectRef target;
   void Fire(float damage) {
     const platform::GameObject& self = gameObject();
-    platform::reportShot(engine(), {self.ref(), "Pistol", self.position(), self.forward()});
-    if (const platform::GameObject* t = target.get())
-      platform::reportHit(engine(), {self.ref(), "Pistol", t->ref(), damage, t->position()});
+    const platform::GameObject* t = target.get();
+    platform::reportShot(engine(), {self.ref(), "Pistol", self.position(), self.forward(),
+                                    t ? t->position() : self.position(), t != nullptr, true});
+    if (t) platform::reportHit(engine(), {self.ref(), "Pistol", t->ref(), damage, t->position()});
   }
 };
 

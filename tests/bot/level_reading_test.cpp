@@ -173,6 +173,34 @@ TEST(LevelReading, DefendZonesTheirCountsAndTheScreensOverTheLevel) {
   EXPECT_EQ(r.failureScreen, "/Failed");
 }
 
+// npc_allies: two allies on command, and a guide its two move triggers make a guide (no more
+// an ally then) and lead on; nothing hostile, no plate.
+TEST(LevelReading, AlliesAndTheGuidesStops) {
+  auto level = load("npc_allies");
+  ASSERT_NE(level, nullptr);
+  const LevelReading r = readLevel(level->run->engine());
+  std::vector<std::string> allies;
+  for (const Ally& a : r.allies) {
+    allies.push_back(a.path);
+    EXPECT_FALSE(a.following);
+    EXPECT_FALSE(a.ordered);
+    EXPECT_FLOAT_EQ(a.arrivalDistance, 2.5f);
+  }
+  std::sort(allies.begin(), allies.end());
+  EXPECT_EQ(allies, (Paths{"/Ally", "/Joker"}));
+  Paths stops;
+  for (const Escort& e : r.escorts) {
+    stops.push_back(e.spot.path);
+    EXPECT_EQ(e.guidePath, "/Guide");
+    EXPECT_FALSE(e.sent);
+    EXPECT_FALSE(e.arrived);
+  }
+  std::sort(stops.begin(), stops.end());
+  EXPECT_EQ(stops, (Paths{"/GuideTrigger1", "/GuideTrigger2"}));
+  EXPECT_TRUE(r.plates.empty());
+  EXPECT_TRUE(r.threats.empty());
+}
+
 TEST(LevelReading, CapsuleOverlapsABoxWhenItsRoundSideTouches) {
   const Volume box{{0, 0, 0}, {2, 2, 2}};
   struct Case {

@@ -1,7 +1,8 @@
 // Plays a range of generated mazes with the bot and tallies how many it completes:
-//   maze_survey FIRST COUNT
-// prints one line per maze not completed (its seed and the bot's reason) and the tally. A
-// measurement, not a test: the tests play ten fixed seeds.
+//   maze_survey FIRST COUNT [KEEP]
+// prints one line per maze not completed (its seed and the bot's reason) and the tally; with
+// KEEP, the content folders of those mazes are left there (KEEP/seed-N), to be played again
+// with missions autoplay. A measurement, not a test: the tests play ten fixed seeds.
 
 #include <unistd.h>
 
@@ -15,12 +16,13 @@
 #include "maze_level.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: maze_survey FIRST COUNT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: maze_survey FIRST COUNT [KEEP]\n";
     return 2;
   }
   const std::uint64_t first = std::strtoull(argv[1], nullptr, 10);
   const std::uint64_t count = std::strtoull(argv[2], nullptr, 10);
+  const std::filesystem::path keep = argc == 4 ? argv[3] : "";
   app::registerAllClasses(platform::ClassRegistry::instance());
   std::uint64_t completed = 0;
   double gameSeconds = 0;
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
       gameSeconds += seconds;
     } else {
       std::cout << "seed " << seed << ": " << line << '\n';
+      if (!keep.empty()) {
+        const auto kept = keep / ("seed-" + std::to_string(seed));
+        std::filesystem::create_directories(keep);
+        std::filesystem::remove_all(kept);
+        std::filesystem::copy(folder, kept, std::filesystem::copy_options::recursive);
+      }
     }
     std::filesystem::remove_all(folder);
   }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,9 +82,11 @@ struct Case {
   std::string viewChildren;
   int code;
   std::vector<std::string> inOrder;
+  std::string floor = kFloor;  // the ground the level stands on
+  float playerX = 0, playerY = 0, playerZ = -10;
 };
 
-fs::path writeCase(const Case& c) {
+fs::path writeCase(const Case& c, const std::string& playerExtra = "") {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string folder = std::string("missions-pilot-") + test->name() + "-" + c.name + "-" +
                        std::to_string(::getpid());
@@ -92,10 +95,11 @@ fs::path writeCase(const Case& c) {
   fs::create_directories(root / "scenes");
   std::ofstream(root / "build.json") << R"({"scenes": ["level", "end"]})";
   std::ofstream(root / "project.json")
-      << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh"]})";
-  std::string objects = std::string(kFloor) + ",\n" +
-                        bot_test::playerRigJson(0, -10, 0, c.viewChildren) +
-                        R"(,
+      << R"({"tags": ["Player", "MainCamera", "Objective", "Ammo", "Flesh", "Guide", "Ally"]})";
+  std::string objects =
+      (c.floor.empty() ? "" : c.floor + ",\n") +
+      bot_test::playerRigJson(c.playerX, c.playerZ, 0, c.viewChildren, c.playerY, playerExtra) +
+      R"(,
     {"name": "Unused"},
     {"name": "LevelSound", "components": [{"class": "AudioSource"}]})";
   for (const std::string& o : c.objects) objects += ",\n" + o;
@@ -173,6 +177,175 @@ TEST(Pilot, TakesWhatItCanReachAndSaysWhyItCannotFinishTheRest) {
     EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
     EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
     fs::remove_all(root);
+  }
+}
+
+// The player's motor steps 0.4 m, jumps 0.625 m up, and a jump at a sprint carries 3.5 m.
+TEST(Pilot, JumpsAndDropsWhereTheWayNeedsIt) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  const std::string crate =
+      R"({"name": "Crate", "tag": "Ammo", "position": [8, 1.5, 0], "components": [
+          {"class": "BoxCollider", "fields": {"size": [1.5, 2, 1.5], "isTrigger": true}},
+          {"class": "AmmoCollect", "fields": {"ammoSound": "pickup", "onDie": [{"target": "/Crates", "class": "AmmoMission", "operation": "SaveCivilian"}]}}]})";
+  const std::string crates =
+      R"({"name": "Crates", "components": [{"class": "Text"}, {"class": "AmmoMission", "fields": {"ObjTrigger": "/MissionComplete"}}]})";
+  const std::vector<std::string> taken = {"activate /MissionComplete", "autoplay: level completed"};
+  // A pit 4 m deep under a gap: whoever falls in stays there.
+  const std::string pit = box("Pit", 0, -4.5f, 0, 30, 1, 30);
+  Case cases[] = {
+      {"a crate up a ledge higher than a step",
+       {box("Ledge", 9, 0.25f, 0, 12, 0.5f, 30), crate, crates,
+        exitAt("EndAutoUnlockLevel", -8, 8, false)},
+       "",
+       0,
+       taken},
+      {"a crate across a gap 2.5 m wide",
+       {box("West", -8.125f, -0.5f, 0, 13.75f, 1, 30), box("East", 8.125f, -0.5f, 0, 13.75f, 1, 30),
+        pit, crate, crates, exitAt("EndAutoUnlockLevel", -8, 8, false)},
+       "",
+       0,
+       {"bot: jumps a link at a sprint", "activate /MissionComplete", "autoplay: level completed"},
+       ""},
+      {"an exit down a ledge 2 m high",
+       {box("High", -7.5f, 0.5f, 0, 15, 3, 30), box("Low", 7.5f, -0.5f, 0, 15, 1, 30),
+        exitAt("EnterUnlockLevel", 8, 8, true)},
+       "",
+       0,
+       {"bot: walks off a ledge", "autoplay: level completed"},
+       ""},
+  };
+  cases[1].playerX = -8;
+  cases[1].playerZ = 0;
+  cases[2].playerX = -8;
+  cases[2].playerY = 2;
+  cases[2].playerZ = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = writeCase(c);
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 60;
+    o.explain = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    if (!::testing::Test::HasFailure())
+      fs::remove_all(root);
+    else
+      std::cerr << root << '\n';
+  }
+}
+
+TEST(Pilot, PlansAfreshWhenTheWorldMovesAndSaysWhenNothingHasChangedFor10s) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  Case cases[] = {
+      // 80 m of floor and an origin shifter that recentres the level every 20 m walked.
+      {"a long level recentred on the way",
+       {box("Long", 40, -0.5f, 0, 100, 1, 10), exitAt("EnterUnlockLevel", 80, 0, true)},
+       "",
+       0,
+       {"bot: the world moved by ", "bot: the world moved by ", "autoplay: level completed"},
+       ""},
+      // An automatic exit without the fade it ends the level with: it never ends.
+      {"an automatic exit that never comes",
+       {R"({"name": "MissionComplete", "children": [{"name": "Exit", "components": [
+          {"class": "EndAutoUnlockLevel", "fields": {"releasedLevel": 2, "nextLevel": "end"}}]}]})"},
+       "",
+       1,
+       {"autoplay: level stuck after 10.0",
+        "no decision has changed for 10 s of game time while waiting"}},
+  };
+  cases[0].playerZ = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root =
+        writeCase(c, c.name == std::string("a long level recentred on the way")
+                         ? R"(, {"class": "OriginShifter", "fields": {"threshold": 20}})"
+                         : "");
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 60;
+    o.explain = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    fs::remove_all(root);
+  }
+}
+
+// Company: a guide led from stop to stop by its move triggers until it stands on the plate
+// that opens the exit; an ally that must hold a plate down so that the door to the exit
+// opens, sent there with "Use" (it follows) and "Order".
+TEST(Pilot, LeadsAGuideAndSendsAnAllyOntoAPlate) {
+  app::registerAllClasses(platform::ClassRegistry::instance());
+  const std::string manager =
+      R"({"name": "NPC Manager", "components": [{"class": "NpcDirectory"}]})";
+  // NPCs halt within their arrival distance (2.5 m) of where they are sent: a plate they are
+  // to stand on is wider than that.
+  const auto trigger = [](const std::string& name, float x, float z, const std::string& cls,
+                          const std::string& fields, float size = 2) {
+    std::ostringstream o;
+    o << R"({"name": ")" << name << R"(", "layer": 2, "position": [)" << x << ", 1, " << z
+      << R"(], "components": [
+        {"class": "BoxCollider", "fields": {"size": [)"
+      << size << ", 2, " << size << R"(], "isTrigger": true}},
+        {"class": ")"
+      << cls << R"(", "fields": {)" << fields << "}}]}";
+    return o.str();
+  };
+  const auto stop = [](const std::string& name, float x, float z) {
+    std::ostringstream o;
+    o << R"({"name": ")" << name << R"(", "position": [)" << x << ", 0, " << z << "]}";
+    return o.str();
+  };
+  const std::string guide =
+      R"("guide": {"path": "/Guide", "class": "AI"}, "runToDestination": false)";
+  Case cases[] = {
+      {"a guide led to the plate that opens the exit",
+       {manager, bot_test::npcJson("Guide", "Guide", -6, -4, R"("factionNum": 1)"),
+        trigger("Stop1", -6, -6, "NpcMoveTrigger", guide + R"(, "destination": "/Stops/One")"),
+        trigger("Stop2", -6, 6, "NpcMoveTrigger", guide + R"(, "destination": "/Stops/Two")"),
+        R"({"name": "Stops", "children": [)" + stop("One", -6, 6) + ", " + stop("Two", 6, 6) + "]}",
+        trigger(
+            "Plate", 6, 6, "TriggerBox2",
+            R"("triggerByTag1": "Guide", "triggerByTag2": "Guide", "targetObject": "/MissionComplete", "isEnabled": true)",
+            5.5f),
+        exitAt("EnterUnlockLevel", 6, -8, false)},
+       "",
+       0,
+       {"bot: leading /Guide on from /Stop1", "bot: keeping near /Guide",
+        "bot: leading /Guide on from /Stop2", "activate /MissionComplete",
+        "autoplay: level completed"}},
+      {"an ally held on a plate opens the door",
+       {manager,
+        bot_test::npcJson("Ally", "Ally", -4, -6, R"("factionNum": 1, "followOnUse": true)"),
+        room(), exitAt("EnterUnlockLevel", 8, 8, true),
+        trigger(
+            "Plate", -6, 4, "TriggerBox2",
+            R"("triggerByTag1": "Ally", "triggerByTag2": "Ally", "targetObject": "/Room/Door", "isEnabled": false)",
+            4)},
+       "",
+       0,
+       {"bot: sending an ally onto /Plate", "bot: asks /Ally to follow",
+        "bot: orders /Ally onto /Plate", "deactivate /Room/Door", "autoplay: level completed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = writeCase(c);
+    app::AutoplayCommandOptions o;
+    o.run.content = root.string();
+    o.run.scene = "level";
+    o.levelSeconds = 90;
+    o.explain = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::autoplayContent(o, out, err), c.code) << err.str() << out.str();
+    EXPECT_EQ(content_run::missingInOrder(out.str(), c.inOrder), "") << out.str();
+    if (!::testing::Test::HasFailure())
+      fs::remove_all(root);
+    else
+      std::cerr << root << '\n';
   }
 }
 

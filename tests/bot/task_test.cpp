@@ -38,6 +38,18 @@ struct Case {
   std::string path;
 };
 
+// A move trigger of the guide /Guide, at `x` on a line; the guide stands at `guideAt`.
+Escort stop(const std::string& path, float x, float guideAt, bool sent, bool arrived) {
+  Escort e;
+  e.spot = spot(path);
+  e.spot.volume = {{x - 1, 0, -1}, {x + 1, 2, 1}};
+  e.guidePath = "/Guide";
+  e.guideAt = {guideAt, 0, 0};
+  e.sent = sent;
+  e.arrived = arrived;
+  return e;
+}
+
 LevelReading withWork() {
   LevelReading l;
   l.pickups = {spot("/Crate", Press::Use), spot("/Case", Press::Use)};
@@ -69,11 +81,29 @@ TEST(TaskChoice, TheMostUrgentReachableErrandFirst) {
   LevelReading nothingLeft;
   nothingLeft.laterExits = {spot("/Done/Exit", Press::Use)};
   nothingLeft.triggers = {spot("/Lever", Press::Use)};
+  // A guide at 0 with stops at 0 (done), 10 and 20; the one at 10 has sent it on and it has not
+  // got there yet, or it has.
+  LevelReading underWay = withWork();
+  underWay.escorts = {stop("/Stop0", 0, 6, true, true), stop("/Stop1", 10, 6, true, false),
+                      stop("/Stop2", 20, 6, false, false)};
+  LevelReading waiting = underWay;
+  waiting.escorts[1] = stop("/Stop1", 10, 10, true, true);
+  waiting.escorts[2].guideAt = waiting.escorts[0].guideAt = {10, 0, 0};
+  // Waiting at its first stop, the guide is led on from the nearest of those not sent.
+  LevelReading firstStop;
+  firstStop.escorts = {stop("/Far", 30, 1, false, false), stop("/Here", 0, 1, false, false)};
+  LevelReading plate = withWork();
+  AllyPlate p;
+  p.spot = spot("/Plate");
+  p.tags = {"Ally"};
+  plate.plates = {p};
+  plate.allies = {Ally{{}, "/Ally", "Ally", {}, false, false, 2.5f}};
 
   const std::map<std::string, float> all = {
-      {"/Shelter", 9}, {"/Exit", 4},    {"/Far", 30},   {"/Near", 12}, {"/Radio", 7},
-      {"/Crate", 8},   {"/Case", 3},    {"/Key", 5},    {"/Ghoul", 6}, {"/Done/Exit", 2},
-      {"/Lever", 1},   {"/Guard1", 15}, {"/Guard2", 10}};
+      {"/Shelter", 9}, {"/Exit", 4},    {"/Far", 30},    {"/Near", 12}, {"/Radio", 7},
+      {"/Crate", 8},   {"/Case", 3},    {"/Key", 5},     {"/Ghoul", 6}, {"/Done/Exit", 2},
+      {"/Lever", 1},   {"/Guard1", 15}, {"/Guard2", 10}, {"/Guide", 3}, {"/Stop1", 4},
+      {"/Stop2", 2},   {"/Far", 25},    {"/Here", 40},   {"/Plate", 5}};
   std::map<std::string, float> onlyFarWork = all;
   onlyFarWork.erase("/Case");
   onlyFarWork.erase("/Key");
@@ -102,6 +132,14 @@ TEST(TaskChoice, TheMostUrgentReachableErrandFirst) {
        U::Idle, ""},
       {"all done: wait where the level will end", nothingLeft, all, false, K::Enter, U::Prepare,
        "/Done/Exit"},
+      {"a guide under way is kept company before the work", underWay, all, false, K::Escort,
+       U::Escort, "/Guide"},
+      {"a guide at a stop is led on from the next, nearest work first", waiting, all, false,
+       K::Stay, U::Work, "/Stop2"},
+      {"a guide is led on from the stop nearest to it, whatever the walk", firstStop, all, false,
+       K::Stay, U::Work, "/Here"},
+      {"no work reachable: an ally onto a plate before a trigger", plate, noWork, false, K::Send,
+       U::Trigger, "/Plate"},
   };
   for (const Case& c : cases) {
     const Reach reach = [&](const Task& t, std::string* why) -> std::optional<float> {

@@ -67,7 +67,7 @@ struct InputFixture : ::testing::Test {
   platform::ConsentDialogService& consent = platform::installConsentDialog(engine);
   DesktopInput input{engine};
   // The window is half the GUI's size.
-  WindowView view{640, 360, GuiScale{1280, 720, 640, 360}};
+  WindowView view{640, 360, GuiScale{1280, 720, 640, 360}, {}};
   TouchLayout touch = TouchLayout::forWindow(640, 360);
 
   InputFixture() {

@@ -34,7 +34,7 @@ SDL_Event keyW(bool down) {
 struct KitPlayFixture : ::testing::Test {
   platform::Engine engine;
   DesktopInput input{engine};
-  WindowView view{640, 360, GuiScale{1280, 720, 640, 360}};
+  WindowView view{640, 360, GuiScale{1280, 720, 640, 360}, {}};
 
   void load(const std::string& scene) {
     auto& registry = platform::ClassRegistry::instance();

@@ -13,6 +13,8 @@
 #include "app/headless_run.h"
 #include "app/platform_setup.h"
 #include "bot/autoplay.h"
+#include "front/gui_layout.h"
+#include "front/screen_layout.h"
 #include "front/touch_controls.h"
 #include "kit/input_names.h"
 #include "platform/gui/gui_system.h"
@@ -23,11 +25,15 @@ namespace {
 // A phone held sideways, in CSS pixels.
 constexpr float kWidth = 844, kHeight = 390;
 
+// The game's GUI fitted to the phone's screen, as the shells fit it.
 WindowView phoneView(platform::Engine& engine) {
   platform::GuiSystem& g = platform::guiSystem(engine);
-  return {kWidth, kHeight,
+  const ScreenLayout layout = ScreenLayout::forWindow(kWidth, kHeight);
+  fitGuiScreen(g, layout);
+  return {layout.width, layout.height,
           GuiScale(static_cast<float>(g.immediate().screenWidth()),
-                   static_cast<float>(g.immediate().screenHeight()), kWidth, kHeight)};
+                   static_cast<float>(g.immediate().screenHeight()), layout.width, layout.height),
+          layout.insets};
 }
 
 void feed(PlayerInput& input, const std::vector<FingerEvent>& events, const WindowView& view) {

@@ -19,7 +19,7 @@ TEST(KitCourse, ThePlayerWalksItShootsTheTargetsAndLeaves) {
                         "hit /Targets/Middle by /Player Pistol damage 25",
                         "hit /Targets/Right by /Player Pistol damage 25",
                         "hit /Targets/Right by /Player Pistol damage 25", "activate /Exit",
-                        "scene flow_next"}),
+                        "scene MenuLevel"}),
             "");
   // Six shots, six hits: none went astray.
   std::size_t shots = 0, hits = 0;

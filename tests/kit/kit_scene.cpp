@@ -121,6 +121,14 @@ std::string triggerBox(const std::string& name, Vec3 center, Vec3 size) {
 
 std::string floorBox() { return box("Floor", {0, -0.5f, 0}, {100, 1, 100}); }
 
+std::string lever(const std::string& name, Vec3 at, bool trigger, bool enabled) {
+  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " +
+         std::to_string(at.y) + ", " + std::to_string(at.z) +
+         R"(], "components": [{"class": "BoxCollider", "fields": {"isTrigger": )" +
+         (trigger ? "true" : "false") + R"(}}, {"class": "Tally", "enabled": )" +
+         (enabled ? "true" : "false") + "}]}";
+}
+
 std::string target(const std::string& name, Vec3 at, float health, const std::string& extra) {
   return R"({"name": ")" + name + R"(", "position": )" + vec(at) +
          R"(, "components": [{"class": "BoxCollider", "fields": {"size": [1, 2, 1], "center": [0, 1, 0]}},

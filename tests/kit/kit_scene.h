@@ -101,6 +101,8 @@ std::string triggerBox(const std::string& name, Vec3 center, Vec3 size);
 std::string floorBox();
 // A target: a 1 x 2 x 1 box standing on the floor at `at` with a CharacterHealth.
 std::string target(const std::string& name, Vec3 at, float health, const std::string& extra = "");
+// A box the player can use: a Tally counts the uses.
+std::string lever(const std::string& name, Vec3 at, bool trigger = false, bool enabled = true);
 
 // Counts the trigger contacts of its object, by kind, and remembers the last other tag.
 class TriggerCounter final : public platform::Component {

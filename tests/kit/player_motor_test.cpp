@@ -389,8 +389,11 @@ TEST_F(Motor, AMoveFromOutsideIsTheNewPlace) {
   start("");
   axis(kit::kMoveYAxis, 1);
   seconds(1);
+  EXPECT_EQ(motor().lastTeleportTime, -100) << "walking is no jump";
   player().setPosition({10, kSkin, 0});
   frames(1);
+  // The jump is recorded in the frame that took it, for the camera.
+  EXPECT_EQ(motor().lastTeleportTime, now());
   // Taken where it was put, from a stand: one frame's acceleration, 0.5 m/s for 1/60 s.
   EXPECT_NEAR(feet().x, 10, kPlace);
   EXPECT_NEAR(feet().z, 0.5f / 60, kSpeed);

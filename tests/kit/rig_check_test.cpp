@@ -35,8 +35,10 @@ class Folder {
     const auto folder = platform::level::ContentFolder::open(root_, &error);
     EXPECT_TRUE(folder) << error.toString();
     std::vector<std::string> out;
+    // These rigs are about the player, not the level's way out (the kit has no scene loads).
     for (const auto& f : platform::level::checkContent(*folder, registry))
-      out.push_back(f.objectPath + ": " + f.what);
+      if (!f.objectPath.empty() || f.what.find("can never leave it") == std::string::npos)
+        out.push_back(f.objectPath + ": " + f.what);
     return out;
   }
 

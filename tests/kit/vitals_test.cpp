@@ -11,15 +11,6 @@ namespace {
 using namespace kit_scene;
 using platform::Vec3;
 
-// A box the player can use: a Tally counts the uses.
-std::string lever(const std::string& name, Vec3 at, bool trigger = false, bool enabled = true) {
-  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " +
-         std::to_string(at.y) + ", " + std::to_string(at.z) +
-         R"(], "components": [{"class": "BoxCollider", "fields": {"isTrigger": )" +
-         (trigger ? "true" : "false") + R"(}}, {"class": "Tally", "enabled": )" +
-         (enabled ? "true" : "false") + "}]}";
-}
-
 class Vitals : public KitScene {
  protected:
   void start(const std::string& objects, RigOptions rig = {}) {

@@ -39,6 +39,13 @@ TEST_F(Weapons, AShotHurtsWhatItHitsAndNamesTheShooter) {
   EXPECT_EQ(shots_[0].weapon, "Pistol");
   EXPECT_EQ(shots_[0].origin, object("/CameraRig/Main Camera").position());
   EXPECT_GT(shots_[0].direction.z, 0.999f);  // ahead, within the pistol's 1 degree
+  // The round is a bullet that stopped on the target's face, where the hit is.
+  EXPECT_TRUE(shots_[0].bullet);
+  EXPECT_TRUE(shots_[0].struck);
+  EXPECT_NEAR(shots_[0].end.z, 4.5f, 1e-3f);
+  // The arsenal notes the hit for the HUD's marker: not a kill.
+  EXPECT_FLOAT_EQ(arsenal().lastHitTime, shotAt);
+  EXPECT_FALSE(arsenal().lastHitKilled);
   ASSERT_EQ(hits_.size(), 1u);
   EXPECT_EQ(hits_[0].shooter.get(), &player());
   EXPECT_EQ(hits_[0].target.get(), &object("/Target"));
@@ -106,6 +113,7 @@ TEST_F(Weapons, AKillRaisesTheDeathEventOnce) {
   seconds(0.3);
   fire();
   EXPECT_TRUE(health("/Target").isDead());
+  EXPECT_TRUE(arsenal().lastHitKilled);
   EXPECT_EQ(get<Tally>("/Counter").counted, 1);
   EXPECT_EQ(hits_.size(), 2u);
   seconds(0.3);
@@ -139,8 +147,17 @@ TEST_P(ShotMisses, NothingIsHurt) {
   start(GetParam().level);
   fire();
   EXPECT_FLOAT_EQ(health("/Target").health, 100);
-  EXPECT_EQ(shots_.size(), 1u);
+  ASSERT_EQ(shots_.size(), 1u);
   EXPECT_TRUE(hits_.empty());
+  EXPECT_EQ(arsenal().lastHitTime, -100) << "no marker for a miss";
+  // Where the round stopped: on the wall it met, else at the end of the pistol's 100 m.
+  const platform::ShotReport& s = shots_[0];
+  if (s.struck) {
+    EXPECT_NEAR(s.end.z, 2.9f, 0.015f);  // the wall's near face, within the physics' margin
+  } else {
+    EXPECT_NEAR(platform::distance(s.origin, s.end), 100, 1e-3f);
+  }
+  EXPECT_EQ(s.struck, std::string(GetParam().name) == "BehindAWall");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +204,7 @@ TEST_F(Weapons, AKnifeStrikesItsSwingDelayAfterTheSwingBegins) {
   EXPECT_FLOAT_EQ(knife().lastAttackReleaseTime, now());
   ASSERT_EQ(shots_.size(), 1u);  // the strike, when it lands
   EXPECT_EQ(shots_[0].weapon, "Knife");
+  EXPECT_FALSE(shots_[0].bullet) << "a blade draws no tracer";
   ASSERT_EQ(hits_.size(), 1u);
   EXPECT_FLOAT_EQ(hits_[0].damage, 40);
 }

@@ -38,6 +38,7 @@
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform {
@@ -62,7 +63,7 @@ class WeaponState;
 
 namespace game {
 
-class AI final : public kit::NpcBehaviour {
+class AI final : public kit::NpcBehaviour, public platform::NavLinkListener {
  public:
   // The physics layers the sight ray tests: 0 level geometry, 10 NPC bodies, 11 the player,
   // 13 invisible walls, 20 doors.
@@ -255,6 +256,12 @@ class AI final : public kit::NpcBehaviour {
   void becomeGuide() override;
   void setFollowed(bool value) override { followed = value; }
   void sayLine(const std::string& clip) override;
+
+  // ---- the agent over a navigation link ----
+  // The take-off sets the animator's trigger "Jump" (over a jump link) or "Drop" (off a
+  // ledge) and the landing "Land", each where the controller has it.
+  void navLinkTakeOff(const platform::nav::NavLinkCrossing& crossing) override;
+  void navLinkLanded(const platform::nav::NavLinkCrossing& crossing) override;
 
  private:
   // Shared steps of the routines (ai_watch_patrol.cpp, ai_movement.cpp).

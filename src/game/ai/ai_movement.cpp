@@ -1,5 +1,6 @@
 // Moving the NPC: sending the agent on, the walk and run animation with the footstep rate,
-// the footsteps themselves and the model's yaw between standing and moving.
+// the footsteps themselves, the model's yaw between standing and moving, and the jumps over
+// navigation links.
 
 #include "game/ai/ai.h"
 #include "game/ai/ai_internal.h"
@@ -16,6 +17,9 @@ namespace {
 // How fast the model turns between its idle and moving yaw, degrees per second.
 constexpr float kModelYawSpeed = 180.0f;
 constexpr const char* kAnimState = "AnimState";
+constexpr const char* kJumpTrigger = "Jump";
+constexpr const char* kDropTrigger = "Drop";
+constexpr const char* kLandTrigger = "Land";
 }  // namespace
 
 void AI::TravelToPoint(platform::Vec3 destination) {
@@ -41,6 +45,19 @@ void AI::SetSpeed(float speed) {
     if (attackFinished && ai::earlier(attackTime, now())) setAnimState(0);
     stepInterval = -1;
   }
+}
+
+void AI::navLinkTakeOff(const platform::nav::NavLinkCrossing& crossing) {
+  const bool drop = crossing.kind == platform::nav::NavLinkKind::Drop;
+  ai::traceBehaviour(*this, drop ? "drops" : "jumps");
+  platform::Animator* animator = animController.get();
+  const char* trigger = drop ? kDropTrigger : kJumpTrigger;
+  if (animator && animator->hasParameter(trigger)) animator->setTrigger(trigger);
+}
+
+void AI::navLinkLanded(const platform::nav::NavLinkCrossing&) {
+  platform::Animator* animator = animController.get();
+  if (animator && animator->hasParameter(kLandTrigger)) animator->setTrigger(kLandTrigger);
 }
 
 void AI::setAnimState(int state) {

@@ -372,6 +372,7 @@ kit::NpcProfile AI::profile() const {
   p.orderedMove = orderedMove;
   p.hasMoveToLine = !moveToFx1.empty() || !moveToFx2.empty();
   p.followed = followed;
+  p.takesCommands = factionNum == 1 && followOnUse && isActiveAndEnabled();
   p.arrivalDistance = pickNextDestDist;
   p.player = playerTransform;
   p.playerMotor = playerMotor;

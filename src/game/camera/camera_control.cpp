@@ -129,6 +129,8 @@ void CameraControl::update() {
   const std::optional<CameraParts> parts = resolveParts(*this);
   if (!parts) return;
   const CameraParts& p = *parts;
+  // The body jumped to a new place this frame (or since the last): the view goes with it.
+  if (p.motor.lastTeleportTime > movingTime) movingTime = p.motor.lastTeleportTime;
   // A paused game, or a frame in which no time passed, moves and turns nothing.
   if (c.s > 0 && c.dt > 0 && c.sdt > 0 && c.t > 0) {
     weaponState = p.arsenal.current;

@@ -120,8 +120,9 @@ class CameraControl final : public platform::Component {
   float lerpSpeedAmt = 0;                   // the smooth time in use; steps toward its target
   platform::ObjectRef playerObjTransform;   // own: the player object
   platform::ObjectRef mainCameraTransform;  // set-up: the main camera
-  // Written by the kit when it moves player and camera at once: for 0.75 s after it the
-  // follow is not smoothed and the landing dip is not passed on.
+  // When the kit moved player and camera at once (its motor's teleports, spawn points and
+  // scripted moves; taken from PlayerMotor.lastTeleportTime each frame): for 0.75 s after it
+  // the follow is not smoothed and the landing dip is not passed on.
   float movingTime = 0;
   platform::Vec3 targetPos{1, 1, 1};    // what the camera base follows
   platform::Vec3 targetPos2;            // own: the third-person pivot

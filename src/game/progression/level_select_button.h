@@ -50,7 +50,8 @@ class LevelSelectButton : public platform::Component {
         .uses(platform::FieldUse::SceneName)
         .op(Member.unlockedOp, &LevelSelectButton::levelUnlocked)
         .op(Member.lockedOp, &LevelSelectButton::levelLocked)
-        .op(Member.selectOp, &LevelSelectButton::levelSelect);
+        .op(Member.selectOp, &LevelSelectButton::levelSelect)
+        .leavesScene();
   }
 
   // Runs after every component of the scene was created, so the chapter's copy has already

@@ -14,7 +14,9 @@ void SlideButton::describe(platform::ClassBuilder<SlideButton>& c) {
       .field("loadingImage", &SlideButton::loadingImage)
       .uses(platform::FieldUse::Optional)
       .op("ButtonNextLevel", &SlideButton::buttonNextLevel)
-      .op("ButtonMenu", &SlideButton::buttonMenu);
+      .leavesScene()
+      .op("ButtonMenu", &SlideButton::buttonMenu)
+      .leavesScene();
 }
 
 void SlideButton::awake() { Copy::load(engine()); }

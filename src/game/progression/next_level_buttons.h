@@ -43,7 +43,9 @@ class NextLevelButton : public platform::Component {
         .field(Member.sceneField, &NextLevelButton::nextLevel)
         .uses(platform::FieldUse::SceneName)
         .op(Member.nextOp, &NextLevelButton::buttonNextLevel)
-        .op(Member.menuOp, &NextLevelButton::buttonMenu);
+        .leavesScene()
+        .op(Member.menuOp, &NextLevelButton::buttonMenu)
+        .leavesScene();
   }
 
   // The class-wide copy ("releasedLevelStatic", "releasedLevelStatic1", ...).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/portable_math.h"
+
 namespace platform {
 
 Mat4 Mat4::operator*(const Mat4& o) const {
@@ -47,7 +49,7 @@ Mat4 Mat4::view(const Vec3& eye, const Quat& rotation) {
 }
 
 Mat4 Mat4::perspective(float verticalFovDegrees, float aspect, float nearPlane, float farPlane) {
-  const float f = 1.0f / std::tan(verticalFovDegrees * kDegToRad * 0.5f);
+  const float f = 1.0f / platform::portable::tan(verticalFovDegrees * kDegToRad * 0.5f);
   Mat4 r;
   r.m[0][0] = f / aspect;
   r.m[1][1] = f;

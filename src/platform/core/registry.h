@@ -82,6 +82,9 @@ struct OpInfo {
   // One argument per parameter, each of its parameter's kind (ClassRegistry checks that;
   // a missing one reads as zero, false or "").
   std::function<void(Component&, const ValueList&)> call;
+  // It takes the player out of the scene: loads a scene (another, or this one again) or
+  // quits. The level checker looks for a way out among what the scene binds.
+  bool leavesScene = false;
 
   // Editor events, UI bindings, animation events and named messages hand an operation at
   // most one argument; one with more parameters is reached by code and scripts only.
@@ -185,6 +188,10 @@ struct ClassInfo {
   std::vector<OpInfo> ops;
   // The class acts on trigger contacts: it needs a trigger collider on its object.
   bool triggerDriven = false;
+  // The component, wired as it is, takes the player out of the scene by itself: a trigger
+  // or a timer that loads a scene, a screen of its own with a button that does. The level
+  // checker counts it as the scene's way out; operations that leave are marked on them.
+  std::function<bool(const Component&)> leadsOut;
   // The per-frame hooks (k...Hook bits) the class overrides; the frame calls no others.
   std::uint8_t frameHooks = kAllFrameHooks;
   // Checks a component's level data beyond field types (clip, state or parameter names that
@@ -242,6 +249,19 @@ class ClassBuilder {
   }
   ClassBuilder& triggerDriven() {
     info_.triggerDriven = true;
+    return *this;
+  }
+  // The operation declared last loads a scene or quits (OpInfo::leavesScene).
+  ClassBuilder& leavesScene() {
+    info_.ops.back().leavesScene = true;
+    return *this;
+  }
+  // The class leads out of the scene by itself when `wired` says its component is set up
+  // to (ClassInfo::leadsOut); without a test, always.
+  ClassBuilder& leadsOut(std::function<bool(const T&)> wired = {}) {
+    info_.leadsOut = [wired = std::move(wired)](const Component& c) {
+      return !wired || wired(static_cast<const T&>(c));
+    };
     return *this;
   }
   // `check` sees the component with every field set from the level file (references are
@@ -315,7 +335,7 @@ class ClassBuilder {
  private:
   ClassBuilder& add(std::string name, std::vector<ArgKind> params,
                     std::function<void(Component&, const ValueList&)> fn) {
-    info_.ops.push_back(OpInfo{std::move(name), std::move(params), std::move(fn)});
+    info_.ops.push_back(OpInfo{std::move(name), std::move(params), std::move(fn), false});
     return *this;
   }
   template <class C, class... P, std::size_t... I>

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/portable_math.h"
 
 namespace platform {
 
@@ -49,7 +50,8 @@ void DebugDraw::circle(const Vec3& center, float radius, const Color& color) {
   constexpr int kSegments = 48;
   const auto at = [&](int i) {
     const float t = 2 * kPi * static_cast<float>(i) / kSegments;
-    return center + Vec3{std::cos(t) * radius, 0, std::sin(t) * radius};
+    return center +
+           Vec3{platform::portable::cos(t) * radius, 0, platform::portable::sin(t) * radius};
   };
   for (int i = 0; i < kSegments; ++i) line(at(i), at(i + 1), color);
 }

@@ -9,7 +9,14 @@
 namespace platform {
 
 GuiSystem::GuiSystem(Engine& engine, int screenWidth, int screenHeight)
-    : engine_(engine), gui_(engine, screenWidth, screenHeight), ui_(engine), debug_(engine) {}
+    : engine_(engine), gui_(engine, screenWidth, screenHeight), ui_(engine), debug_(engine) {
+  setScreen(screenWidth, screenHeight);
+}
+
+void GuiSystem::setScreen(int width, int height, std::optional<Rect> safe) {
+  gui_.setScreenSize(width, height);
+  ui_.setSafeArea(safe.value_or(Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}));
+}
 
 void GuiSystem::pass(EventType type, float x, float y, std::string key) {
   gui_.beginPass(type, x, y, std::move(key));
@@ -205,7 +212,7 @@ bool GuiSystem::clickGuiButton(std::string_view text, std::string* error) {
 
 GuiSystem& installGui(Engine& engine, int screenWidth, int screenHeight) {
   if (GuiSystem* s = engine.system<GuiSystem>()) {
-    s->immediate().setScreenSize(screenWidth, screenHeight);
+    s->setScreen(screenWidth, screenHeight);
     return *s;
   }
   return engine.addSystem(std::make_unique<GuiSystem>(engine, screenWidth, screenHeight));

@@ -8,6 +8,7 @@
 // down this frame; the repaint pass, whose elements — and the visible retained controls —
 // are kept as the frame's screen.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ class GuiSystem : public EngineSystem {
   GuiSystem(Engine& engine, int screenWidth, int screenHeight);
 
   Gui& immediate() { return gui_; }
+  // The screen both GUIs lay out on: game code divides its size, retained controls keep to
+  // their anchors within its safe area (the whole screen unless given; GUI pixels).
+  void setScreen(int width, int height, std::optional<Rect> safe = std::nullopt);
   UiSystem& ui() { return ui_; }
   DebugDraw& debugDraw() { return debug_; }
   const std::vector<GuiElement>& lastRepaint() const { return gui_.lastRepaint(); }

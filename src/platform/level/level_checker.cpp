@@ -108,7 +108,11 @@ class SceneChecker {
       report(cls.name + " acts on trigger contacts but the object has no enabled trigger collider");
     if (cls.checkLinks)
       for (std::string& what : cls.checkLinks(c)) report(cls.name + ": " + std::move(what));
+    if (cls.leadsOut && cls.leadsOut(c)) leadsOut_ = true;
   }
+
+  // Something in the scene loads a scene or quits.
+  bool leadsOut() const { return leadsOut_; }
 
  private:
   void report(std::string what) { out_.push_back({file_, path_, std::move(what)}); }
@@ -213,6 +217,7 @@ class SceneChecker {
                " which is not an operation of that class");
         continue;
       }
+      if (op->leavesScene && target->getComponent(b.className)) leadsOut_ = true;
       const ArgKind arg = op->arg();
       if (!op->takesAtMostOneArgument())
         report(at + " calls " + b.className + "." + b.operation + " which takes " +
@@ -236,6 +241,7 @@ class SceneChecker {
   std::string file_;
   std::vector<Finding>& out_;
   std::string path_;
+  bool leadsOut_ = false;
 };
 
 // Every clip the scene lists must have a sound file the game can play, as long as the scene
@@ -265,7 +271,7 @@ void checkClipFiles(const ContentFolder& folder, const SceneAssets& assets, cons
 }  // namespace
 
 std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry& registry,
-                                const std::string& sceneName) {
+                                const std::string& sceneName, const SceneCheck& sceneCheck) {
   std::vector<Finding> out;
   ContentScenes scenes(folder, registry);
   LevelError error;
@@ -290,13 +296,22 @@ std::vector<Finding> checkScene(const ContentFolder& folder, const ClassRegistry
       checker.modelClips(site.objectPath, *made[site.object], *r);
   }
   checkClipFiles(folder, doc->assets(), doc->file(), out);
+  if (!checker.leadsOut())
+    out.push_back({doc->file(), "",
+                   "a player who enters this scene can never leave it: nothing in it loads a "
+                   "scene or quits (a button or trigger bound to such an operation, a "
+                   "completion trigger or timer with a scene to load, a pause screen)"});
+  if (sceneCheck)
+    for (auto& [path, what] : sceneCheck(engine))
+      out.push_back({doc->file(), std::move(path), std::move(what)});
   return out;
 }
 
-std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry) {
+std::vector<Finding> checkContent(const ContentFolder& folder, const ClassRegistry& registry,
+                                  const SceneCheck& sceneCheck) {
   std::vector<Finding> out;
   for (const std::string& name : folder.buildList()) {
-    auto found = checkScene(folder, registry, name);
+    auto found = checkScene(folder, registry, name, sceneCheck);
     out.insert(out.end(), found.begin(), found.end());
   }
   return out;

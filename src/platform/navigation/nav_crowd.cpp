@@ -82,6 +82,7 @@ void NavCrowd::Impl::applyParams(const CrowdAgentRecord& record, float maxSpeed)
 
 bool NavCrowd::Impl::place(CrowdAgentRecord& record, Vec3 position, bool* full) {
   record.slot = -1;
+  record.crossing = LinkCrossingState{};
   record.offMeshPosition = position;
   record.hasDestination = false;
   Vec3 snapped;
@@ -104,8 +105,7 @@ bool NavCrowd::Impl::place(CrowdAgentRecord& record, Vec3 position, bool* full) 
 bool NavCrowd::Impl::reachable(const CrowdAgentRecord& record, dtPolyRef targetRef) const {
   const dtCrowdAgent* ag = agent(record);
   if (ag == nullptr) return false;
-  const int island = mesh->impl().islandOf(ag->corridor.getFirstPoly());
-  return island >= 0 && island == mesh->impl().islandOf(targetRef);
+  return mesh->impl().reaches(ag->corridor.getFirstPoly(), targetRef);
 }
 
 void NavCrowd::Impl::planFirstStretch(CrowdAgentRecord& record) {
@@ -118,13 +118,26 @@ void NavCrowd::Impl::planFirstStretch(CrowdAgentRecord& record) {
   dtCrowdAgent* ag = agent(record);
   if (ag == nullptr || ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING) return;
   const dtPolyRef start = ag->corridor.getFirstPoly();
+  // An agent over a link plans from where it will land, where its corridor already starts.
+  const float* from = record.crossing.active ? ag->corridor.getPos() : ag->npos;
   dtPolyRef polys[kQuickPolygons];
   int count = 0;
   float end[3];
-  query->initSlicedFindPath(start, ag->targetRef, ag->npos, ag->targetPos, filter());
+  query->initSlicedFindPath(start, ag->targetRef, from, ag->targetPos, filter());
   query->updateSlicedFindPath(kQuickIterations, nullptr);
   if (dtStatusFailed(query->finalizeSlicedFindPath(polys, &count, kQuickPolygons))) count = 0;
   if (count > 0 && polys[count - 1] != ag->targetRef) {
+    // A stretch that does not reach the target stops short of its first link: a jump on a
+    // guess would have to be jumped back when the whole path comes.
+    for (int i = 1; i < count; ++i) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      mesh->impl().mesh->getTileAndPolyByRefUnsafe(polys[i], &tile, &poly);
+      if (poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+        count = i;
+        break;
+      }
+    }
     // Partial: the stretch ends at the point of its last polygon nearest the target.
     if (dtStatusFailed(query->closestPointOnPoly(polys[count - 1], ag->targetPos, end, nullptr)))
       count = 0;
@@ -132,7 +145,7 @@ void NavCrowd::Impl::planFirstStretch(CrowdAgentRecord& record) {
     dtVcopy(end, ag->targetPos);
   }
   if (count == 0) {
-    dtVcopy(end, ag->npos);
+    dtVcopy(end, from);
     polys[0] = start;
     count = 1;
   }
@@ -170,7 +183,7 @@ NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents)
       dtStatusFailed(query->init(detourMesh, kQueryMaxNodes))) {
     return;
   }
-  crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
+  setUpFilter(*crowd->getEditableFilter(0));
   // Medium quality sampling: close to the best avoidance at about a third of its cost.
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
@@ -181,6 +194,7 @@ NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents)
   impl_->mesh = std::move(mesh);
   impl_->crowd = std::move(crowd);
   impl_->query = std::move(query);
+  impl_->indexTakeOffs();
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -238,7 +252,8 @@ void NavCrowd::setStopped(AgentId id, bool stopped) {
   // Braking through the crowd (resetMoveTarget) would drift on; a zero speed limit plus a
   // zeroed velocity stops on the spot and keeps the corridor for later.
   impl_->applyParams(*record, stopped ? 0.0f : record->params.speed);
-  if (stopped) impl_->hold(*record);
+  // In the air the stop waits for the landing (advanceLinkCrossings).
+  if (stopped && !record->crossing.active) impl_->hold(*record);
 }
 
 void NavCrowd::setSpeed(AgentId id, float speed) {

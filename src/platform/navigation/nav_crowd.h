@@ -19,6 +19,11 @@
 //    hold an agent short of it) and are pushed apart when they overlap.
 //  - setStopped(true) is a hard stop: the velocity is zero at once and the position is held
 //    exactly, even when other agents push into it. The path is kept; unstopping resumes it.
+//  - A path over a link (nav_link.h) is walked up to the link's take-off, then crossed: the
+//    agent runs there at its speed and flies the arc of the walker's jump or fall in the time
+//    it takes (linkFlight), landing on the far end; then it walks on. Meanwhile it steers
+//    round nobody and is pushed by nobody, a stop holds it where it lands, and it does not
+//    arrive before it has landed. Each take-off and landing is reported (takeLinkEvents()).
 //
 // Limits: |velocity()| never exceeds the speed, and between updates the length of the
 // velocity changes by at most acceleration * dt; the exceptions are the explicit commands
@@ -31,9 +36,27 @@
 
 #include "platform/core/math.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_link.h"
 #include "platform/navigation/nav_mesh.h"
 
 namespace platform::nav {
+
+// An agent on its way over a link.
+struct NavLinkCrossing {
+  bool crossing = false;  // false: the agent walks (or stands)
+  NavLinkKind kind = NavLinkKind::Jump;
+  Vec3 start;             // the take-off
+  Vec3 end;               // the landing
+  bool airborne = false;  // past the take-off
+  float flightSeconds = 0;
+};
+
+// A take-off or a landing, in the order they happened.
+struct NavLinkEvent {
+  AgentId agent = kInvalidAgent;
+  bool landed = false;  // false: took off
+  NavLinkCrossing crossing;
+};
 
 class NavCrowd {
  public:
@@ -77,6 +100,10 @@ class NavCrowd {
   AgentParams params(AgentId id) const;
   // Straight path from the agent's position to the end of its path; empty without a path.
   std::vector<Vec3> path(AgentId id) const;
+  // The link the agent is crossing, if any.
+  NavLinkCrossing linkCrossing(AgentId id) const;
+  // The take-offs and landings since the last call.
+  std::vector<NavLinkEvent> takeLinkEvents();
 
   // dt in game seconds. dt <= 0 (or not finite) changes nothing. Steps longer than 0.1 s are
   // split, up to 50 parts, so that agents do not cut past corners.

@@ -2,12 +2,29 @@
 // Platform-internal: the state behind a NavCrowd, shared by its command and update code.
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/detour_handles.h"
 #include "platform/navigation/nav_crowd.h"
 
 namespace platform::nav {
+
+// A crossing under way: the run from where the agent was to the take-off, then the flight.
+struct LinkCrossingState {
+  bool active = false;
+  // Started by Detour's own update rather than ours (a path changed inside it brought the link
+  // within its reach): Detour moves the agent, we only report it.
+  bool detourDriven = false;
+  NavLinkKind kind = NavLinkKind::Jump;
+  Vec3 from;
+  Vec3 start;
+  Vec3 end;
+  float runSeconds = 0;
+  LinkFlight flight;
+  float t = 0;  // seconds since it began
+  bool airborne = false;
+};
 
 struct CrowdAgentRecord {
   AgentParams params;
@@ -20,6 +37,7 @@ struct CrowdAgentRecord {
   // Separation pushes agents apart at a speed that rivals the slow final approach, so it is
   // off near the stop point; otherwise a neighbour a few metres away holds the agent short.
   bool separating = true;
+  LinkCrossingState crossing;
 };
 
 // Within this many agent radii of its stop point an agent no longer separates from others.
@@ -33,6 +51,10 @@ struct NavCrowd::Impl {
   // Ordered, so every pass over the agents runs in the same order.
   std::map<AgentId, CrowdAgentRecord> agents;
   AgentId nextId = 0;
+  // Where links can be taken off from (both ends of a two-way link), by kLinkCell squares, so
+  // that only agents near one look at their corners for it.
+  std::map<std::pair<int, int>, std::vector<Vec3>> takeOffs;
+  std::vector<NavLinkEvent> linkEvents;
 
   CrowdAgentRecord* find(AgentId id);
   const CrowdAgentRecord* find(AgentId id) const;
@@ -53,7 +75,21 @@ struct NavCrowd::Impl {
   void step(float dt);
   void capSpeedsForBraking();
   void settleAfterStep();
+
+  // ---- links (nav_crowd_links.cpp) ----
+  void indexTakeOffs();
+  bool nearTakeOff(Vec3 p, float within) const;
+  // Before Detour's update: agents about to reach a link start crossing it, so that Detour
+  // never starts its own (straight, too quick) traversal.
+  void startLinkCrossings(float dt);
+  void beginCrossing(CrowdAgentRecord& record, dtCrowdAgent& ag, dtPolyRef link);
+  // After Detour's update: the crossings move on and land.
+  void advanceLinkCrossings(float dt);
+  NavLinkCrossing publicCrossing(const LinkCrossingState& c) const;
 };
+
+// The side of a square of the take-off index, metres.
+inline constexpr float kLinkCell = 4.0f;
 
 // Length of the agent's straight path to its destination when the crowd's corner cache
 // already reaches the end of the path; infinity when the end lies beyond those corners.

@@ -24,14 +24,16 @@ float cachedDistanceToPathEnd(const dtCrowdAgent& agent) {
 
 void NavCrowd::Impl::step(float dt) {
   capSpeedsForBraking();
+  startLinkCrossings(dt);
   crowd->update(dt, nullptr);
+  advanceLinkCrossings(dt);
   settleAfterStep();
 }
 
 void NavCrowd::Impl::capSpeedsForBraking() {
   for (auto& [id, record] : agents) {
     dtCrowdAgent* ag = agent(record);
-    if (ag == nullptr) continue;
+    if (ag == nullptr || record.crossing.active) continue;
     float limit = record.stopped ? 0.0f : record.params.speed;
     bool separating = true;
     if (!record.stopped && record.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -51,7 +53,8 @@ void NavCrowd::Impl::capSpeedsForBraking() {
 void NavCrowd::Impl::settleAfterStep() {
   for (auto& [id, record] : agents) {
     dtCrowdAgent* ag = agent(record);
-    if (ag == nullptr) continue;
+    // In the air nothing holds or arrives; the landing does.
+    if (ag == nullptr || record.crossing.active) continue;
     if (record.stopped) {
       // Collision resolution pushes even agents with speed 0; put it back, corridor too.
       const DtVec held(record.heldPosition);

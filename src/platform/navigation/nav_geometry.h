@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/navigation/nav_link.h"
+
 namespace platform::nav {
 
 // Walkable surfaces and obstacles go in together; the slope of each triangle decides whether
@@ -12,10 +14,14 @@ namespace platform::nav {
 struct NavGeometry {
   std::vector<float> vertices;  // x, y, z per vertex, world space
   std::vector<int> triangles;   // three vertex indices per triangle
+  // Links placed by hand; the build keeps those the walker can cross with ends on the mesh.
+  std::vector<NavLinkSpec> links;
 };
 
 // Lengths in metres, angles in degrees. Recast works on voxels of cellSize x cellHeight; the
-// agent values are rounded to whole voxels at build time, so keep them multiples of the cells.
+// agent's radius and height are rounded up to whole voxels at build time, so keep them
+// multiples of the cells. The climb is never rounded: when it is not a whole number of cell
+// heights, the build uses the next finer cell height that makes it one.
 struct NavBuildSettings {
   float cellSize = 0.2f;
   float cellHeight = 0.2f;
@@ -23,6 +29,10 @@ struct NavBuildSettings {
   float agentRadius = 0.5f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.0f;
+  // What the walker does besides walking: the build finds links for it from the geometry
+  // (jumps up to jump.height, across gaps up to jump.distance, drops down to jump.drop) and
+  // keeps the hand-placed ones it can cross. All zero here: no links.
+  NavJump jump;
   // Areas smaller than regionMinSize^2 cells are dropped (crumbs of floor on top of props); regions
   // smaller than regionMergeSize^2 cells are merged into a neighbour.
   float regionMinSize = 8.0f;
@@ -35,5 +45,10 @@ struct NavBuildSettings {
   // hold the whole level and polygon references stay within 32 bits.
   int tileSize = 128;
 };
+
+// The cell height the voxels are built with: settings.cellHeight, or the next finer height
+// that makes agentMaxClimb a whole number of cells, so that no step the agent climbs is
+// rounded away (a 0.5 m climb in 0.2 m cells would otherwise be 0.4 m).
+float voxelCellHeight(const NavBuildSettings& settings);
 
 }  // namespace platform::nav

@@ -6,8 +6,9 @@
 namespace platform::nav {
 namespace {
 
-// Bump when the build produces different meshes from the same input.
-constexpr std::uint32_t kBuildPipelineVersion = 1;
+// Bump when the build produces different meshes from the same input. 2: the climb is kept
+// exact (a finer cell height) and the build adds navigation links.
+constexpr std::uint32_t kBuildPipelineVersion = 2;
 
 }  // namespace
 
@@ -22,6 +23,17 @@ std::uint64_t navInputKey(const NavGeometry& geometry, const NavBuildSettings& s
   h.value(static_cast<std::uint64_t>(geometry.triangles.size()));
   h.bytes(geometry.vertices.data(), geometry.vertices.size() * sizeof(float));
   h.bytes(geometry.triangles.data(), geometry.triangles.size() * sizeof(int));
+  // The hand-placed links change the mesh as much as a triangle does.
+  h.value(static_cast<std::uint64_t>(geometry.links.size()));
+  for (const NavLinkSpec& link : geometry.links) {
+    for (const Vec3 p : {link.start, link.end}) {
+      h.value(p.x);
+      h.value(p.y);
+      h.value(p.z);
+    }
+    h.value(static_cast<std::uint8_t>(link.bidirectional));
+    h.value(static_cast<std::uint8_t>(link.kind));
+  }
   return h.result();
 }
 

@@ -8,8 +8,8 @@
 namespace platform::nav {
 
 // Same geometry and settings give the same key in every run and process; any changed vertex
-// bit, index or setting gives a different one (barring 64-bit collisions). The key also
-// covers the version of the build pipeline, so cached meshes from an older pipeline miss.
+// bit, index, hand-placed link or setting gives a different one (barring 64-bit collisions). The
+// key also covers the version of the build pipeline, so cached meshes from an older pipeline miss.
 std::uint64_t navInputKey(const NavGeometry& geometry, const NavBuildSettings& settings);
 
 }  // namespace platform::nav

@@ -43,6 +43,10 @@ bool validateNavInput(const NavGeometry& geometry, const NavBuildSettings& setti
       {"edgeMaxError", settings.edgeMaxError, 0.0f, true, 1000.0f},
       {"detailSampleDistance", settings.detailSampleDistance, 0.0f, true, 1000.0f},
       {"detailSampleMaxError", settings.detailSampleMaxError, 0.0f, true, 1000.0f},
+      {"jump.height", settings.jump.height, 0.0f, true, 1000.0f},
+      {"jump.distance", settings.jump.distance, 0.0f, true, 1000.0f},
+      {"jump.drop", settings.jump.drop, 0.0f, true, 1000.0f},
+      {"jump.gravity", settings.jump.gravity, 0.0f, false, 1000.0f},
   };
   for (const SettingCheck& check : checks) {
     const bool aboveMin = check.minInclusive ? check.value >= check.min : check.value > check.min;
@@ -54,9 +58,11 @@ bool validateNavInput(const NavGeometry& geometry, const NavBuildSettings& setti
   }
   // The build turns these ratios into whole voxel counts: beyond what a span height holds
   // they mean no usable mesh, and far beyond it no integer.
+  // The climb may make the voxels finer than cellHeight (nav_tile_builder.h).
+  const float voxelHeight = voxelCellHeight(settings);
   const std::pair<const char*, float> cells[] = {
-      {"agentHeight / cellHeight", settings.agentHeight / settings.cellHeight},
-      {"agentMaxClimb / cellHeight", settings.agentMaxClimb / settings.cellHeight},
+      {"agentHeight / cellHeight", settings.agentHeight / voxelHeight},
+      {"agentMaxClimb / cellHeight", settings.agentMaxClimb / voxelHeight},
       {"agentRadius / cellSize", settings.agentRadius / settings.cellSize},
       {"edgeMaxLength / cellSize", settings.edgeMaxLength / settings.cellSize},
   };
@@ -104,9 +110,19 @@ bool validateNavInput(const NavGeometry& geometry, const NavBuildSettings& setti
                              std::to_string(index) + " of " + std::to_string(vertexCount));
     }
   }
-  if ((maxY - minY) / settings.cellHeight >= kMaxSpanHeightCells) {
-    return fail(error, "navigation geometry is too tall for cellHeight " +
-                           std::to_string(settings.cellHeight));
+  for (std::size_t i = 0; i < geometry.links.size(); ++i) {
+    const NavLinkSpec& link = geometry.links[i];
+    for (const float v :
+         {link.start.x, link.start.y, link.start.z, link.end.x, link.end.y, link.end.z}) {
+      if (!std::isfinite(v)) {
+        return fail(error,
+                    "navigation link " + std::to_string(i) + " has an end that is not finite");
+      }
+    }
+  }
+  if ((maxY - minY) / voxelHeight >= kMaxSpanHeightCells) {
+    return fail(error,
+                "navigation geometry is too tall for cellHeight " + std::to_string(voxelHeight));
   }
   return true;
 }

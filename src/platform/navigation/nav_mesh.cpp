@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/navigation/nav_input_validation.h"
+#include "platform/navigation/nav_link_finder.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_internal.h"
 
@@ -16,64 +17,7 @@ namespace {
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxPathCorners = 2048;
 
-std::vector<std::vector<int>> findIslands(const dtNavMesh& mesh) {
-  std::vector<std::vector<int>> islands(static_cast<std::size_t>(mesh.getMaxTiles()));
-  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
-    const dtMeshTile* tile = mesh.getTile(t);
-    if (tile != nullptr && tile->header != nullptr) {
-      islands[t].assign(static_cast<std::size_t>(tile->header->polyCount), -1);
-    }
-  }
-  const auto enterable = [](const dtPoly& poly) {
-    return poly.getType() == DT_POLYTYPE_GROUND && (poly.flags & kWalkableFlag) != 0;
-  };
-  int next = 0;
-  std::vector<dtPolyRef> open;
-  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
-    const dtMeshTile* tile = mesh.getTile(t);
-    if (tile == nullptr || tile->header == nullptr) continue;
-    for (int p = 0; p < tile->header->polyCount; ++p) {
-      if (islands[t][p] != -1 || !enterable(tile->polys[p])) continue;
-      const int island = next++;
-      islands[t][p] = island;
-      open.push_back(mesh.getPolyRefBase(tile) | static_cast<dtPolyRef>(p));
-      while (!open.empty()) {
-        const dtPolyRef ref = open.back();
-        open.pop_back();
-        const dtMeshTile* at = nullptr;
-        const dtPoly* poly = nullptr;
-        mesh.getTileAndPolyByRefUnsafe(ref, &at, &poly);
-        for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = at->links[l].next) {
-          const dtPolyRef neighbour = at->links[l].ref;
-          unsigned int salt = 0;
-          unsigned int it = 0;
-          unsigned int ip = 0;
-          mesh.decodePolyId(neighbour, salt, it, ip);
-          const dtMeshTile* nt = nullptr;
-          const dtPoly* np = nullptr;
-          if (dtStatusFailed(mesh.getTileAndPolyByRef(neighbour, &nt, &np)) || !enterable(*np) ||
-              islands[it][ip] != -1) {
-            continue;
-          }
-          islands[it][ip] = island;
-          open.push_back(neighbour);
-        }
-      }
-    }
-  }
-  return islands;
-}
-
 }  // namespace
-
-int NavMesh::Impl::islandOf(dtPolyRef ref) const {
-  if (!mesh->isValidPolyRef(ref)) return -1;
-  unsigned int salt = 0;
-  unsigned int it = 0;
-  unsigned int ip = 0;
-  mesh->decodePolyId(ref, salt, it, ip);
-  return islands[it][ip];
-}
 
 std::unique_ptr<NavMesh::Impl> NavMesh::Impl::create(DetourNavMeshPtr mesh,
                                                      const NavBuildSettings& settings,
@@ -81,14 +25,13 @@ std::unique_ptr<NavMesh::Impl> NavMesh::Impl::create(DetourNavMeshPtr mesh,
   auto impl = std::make_unique<Impl>();
   impl->settings = settings;
   impl->mesh = std::move(mesh);
-  impl->islands = findIslands(*impl->mesh);
+  findIslands(*impl->mesh, &impl->islands, &impl->downstream);
   impl->query.reset(dtAllocNavMeshQuery());
   if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryMaxNodes))) {
     if (error != nullptr) *error = "could not set up a Detour query for the navigation mesh";
     return nullptr;
   }
-  impl->filter.setIncludeFlags(kWalkableFlag);
-  impl->filter.setExcludeFlags(0);
+  setUpFilter(impl->filter);
   return impl;
 }
 
@@ -169,6 +112,8 @@ NavPath NavMesh::planPath(Vec3 from, Vec3 to, Vec3 goalExtents) const {
   std::vector<dtPolyRef> polys(kMaxPathPolys);
   int polyCount = 0;
   std::vector<float> corners(static_cast<std::size_t>(kMaxPathCorners) * 3);
+  std::vector<unsigned char> cornerFlags(static_cast<std::size_t>(kMaxPathCorners));
+  std::vector<dtPolyRef> cornerPolys(static_cast<std::size_t>(kMaxPathCorners));
   int cornerCount = 0;
   {
     std::lock_guard lock(impl_->queryMutex);
@@ -196,14 +141,25 @@ NavPath NavMesh::planPath(Vec3 from, Vec3 to, Vec3 goalExtents) const {
       }
     }
     if (dtStatusFailed(query.findStraightPath(start, end, polys.data(), polyCount, corners.data(),
-                                              nullptr, nullptr, &cornerCount, kMaxPathCorners,
-                                              0))) {
+                                              cornerFlags.data(), cornerPolys.data(), &cornerCount,
+                                              kMaxPathCorners, 0))) {
       result.status = NavPathStatus::GoalOffMesh;
       return result;
     }
   }
   result.corners.reserve(static_cast<std::size_t>(cornerCount));
-  for (int i = 0; i < cornerCount; ++i) result.corners.push_back(toVec3(&corners[i * 3]));
+  for (int i = 0; i < cornerCount; ++i) {
+    result.corners.push_back(toVec3(&corners[i * 3]));
+    // A link's start corner is followed by its end.
+    if ((cornerFlags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0 && i + 1 < cornerCount) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      NavLinkKind kind = NavLinkKind::Jump;
+      if (dtStatusSucceed(impl_->mesh->getTileAndPolyByRef(cornerPolys[i], &tile, &poly)))
+        kind = linkKindOfArea(poly->getArea());
+      result.links.push_back({static_cast<std::size_t>(i), kind});
+    }
+  }
   return result;
 }
 
@@ -297,6 +253,43 @@ std::vector<Vec3> NavMesh::debugTriangles() const {
     }
   }
   return corners;
+}
+
+std::vector<NavMeshLink> NavMesh::links() const {
+  std::vector<NavMeshLink> out;
+  const dtNavMesh& mesh = *impl_->mesh;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (tile == nullptr || tile->header == nullptr) continue;
+    for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+      const dtOffMeshConnection& con = tile->offMeshCons[i];
+      NavMeshLink link;
+      link.start = toVec3(&con.pos[0]);
+      link.end = toVec3(&con.pos[3]);
+      link.bidirectional = (con.flags & DT_OFFMESH_CON_BIDIR) != 0;
+      link.kind = linkKindOfArea(tile->polys[con.poly].getArea());
+      link.placed = static_cast<int>(con.userId) - 1;
+      out.push_back(link);
+    }
+  }
+  return out;
+}
+
+NavLinkFault NavMesh::placedLinkFault(const NavLinkSpec& link) const {
+  NavLinkFault fault;
+  const NavBuildSettings& s = impl_->settings;
+  Vec3 start;
+  Vec3 end;
+  {
+    std::lock_guard lock(impl_->queryMutex);
+    fault.startOffMesh = !placeLinkEnd(*impl_->query, impl_->filter, s, link.start, &start);
+    fault.endOffMesh = !placeLinkEnd(*impl_->query, impl_->filter, s, link.end, &end);
+  }
+  if (fault.startOffMesh) start = link.start;
+  if (fault.endOffMesh) end = link.end;
+  fault.outOfReach = !linkWithinReach(start, end, link.kind, link.bidirectional, s.jump,
+                                      erodedRadius(s), linkReachSlack(s));
+  return fault;
 }
 
 int NavMesh::tileCount() const {

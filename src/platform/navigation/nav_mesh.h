@@ -27,9 +27,16 @@ enum class NavPathStatus {
   GoalOffMesh,   // no corners: nothing of the mesh within the goal's extents
 };
 
+// A link a path crosses: from corners[corner] to corners[corner + 1].
+struct NavPathLink {
+  std::size_t corner = 0;
+  NavLinkKind kind = NavLinkKind::Jump;
+};
+
 struct NavPath {
   NavPathStatus status = NavPathStatus::StartOffMesh;
-  std::vector<Vec3> corners;  // start (on the mesh) first, then every turn, then the end
+  std::vector<Vec3> corners;       // start (on the mesh) first, then every turn, then the end
+  std::vector<NavPathLink> links;  // in the order the path crosses them
   bool found() const {
     return status == NavPathStatus::Complete || status == NavPathStatus::Partial;
   }
@@ -76,6 +83,12 @@ class NavMesh {
   std::vector<std::pair<Vec3, Vec3>> debugEdges() const;
   // The detailed walkable surface, three corners per triangle, for debug drawing.
   std::vector<Vec3> debugTriangles() const;
+  // Every link of the mesh, found or placed, in tile order.
+  std::vector<NavMeshLink> links() const;
+  // What keeps a hand-placed link out of a mesh built like this one for the same walker
+  // (nothing set when nothing does): an end with no mesh within reach, or more than the
+  // walker's jump or drop between the ends.
+  NavLinkFault placedLinkFault(const NavLinkSpec& link) const;
 
   // How far from the mesh a point may be and still be snapped onto it: two agent radii
   // sideways and one agent height up or down.

@@ -25,6 +25,10 @@ void NavMeshSettings::describe(ClassBuilder<NavMeshSettings>& c) {
       .field("cellSize", &NavMeshSettings::cellSize)
       .field("cellHeight", &NavMeshSettings::cellHeight)
       .field("walkableLayers", &NavMeshSettings::walkableLayers)
+      .field("jumpHeight", &NavMeshSettings::jumpHeight)
+      .field("jumpDistance", &NavMeshSettings::jumpDistance)
+      .field("dropHeight", &NavMeshSettings::dropHeight)
+      .field("gravity", &NavMeshSettings::gravity)
       .validate([](const NavMeshSettings& s) -> std::string {
         if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cellSize and cellHeight must be > 0";
         if (!(s.agentHeight > 0)) return "agentHeight must be > 0";
@@ -32,6 +36,12 @@ void NavMeshSettings::describe(ClassBuilder<NavMeshSettings>& c) {
           return "agentRadius and maxClimb must be >= 0";
         }
         if (!(s.maxSlope >= 0 && s.maxSlope < 90)) return "maxSlope must be within [0, 90)";
+        if (!(s.jumpHeight >= 0 && s.jumpHeight <= 1000) ||
+            !(s.jumpDistance >= 0 && s.jumpDistance <= 1000) ||
+            !(s.dropHeight >= 0 && s.dropHeight <= 1000)) {
+          return "jumpHeight, jumpDistance and dropHeight must be within [0, 1000]";
+        }
+        if (!(s.gravity > 0 && s.gravity <= 1000)) return "gravity must be within (0, 1000]";
         return "";
       });
 }
@@ -44,6 +54,7 @@ nav::NavBuildSettings NavMeshSettings::buildSettings() const {
   s.agentMaxSlope = maxSlope;
   s.cellSize = cellSize;
   s.cellHeight = cellHeight;
+  s.jump = {jumpHeight, jumpDistance, dropHeight, gravity};
   return s;
 }
 
@@ -76,6 +87,7 @@ void NavMeshAgent::describe(ClassBuilder<NavMeshAgent>& c) {
       .state("destination", &NavMeshAgent::destination)
       .state("remainingDistance", &NavMeshAgent::remainingDistance)
       .state("velocity", &NavMeshAgent::velocity)
+      .state("isOnNavLink", &NavMeshAgent::isOnNavLink)
       .op("Stop", &NavMeshAgent::stop)
       .op("Resume", &NavMeshAgent::resume)
       .op("ResetPath", &NavMeshAgent::resetPath)
@@ -200,6 +212,11 @@ bool NavMeshAgent::warp(Vec3 position) {
 Vec3 NavMeshAgent::velocity() const {
   nav::NavCrowd* c = crowd();
   return c != nullptr ? c->velocity(id_) : Vec3{};
+}
+
+nav::NavLinkCrossing NavMeshAgent::navLink() const {
+  nav::NavCrowd* c = crowd();
+  return c != nullptr ? c->linkCrossing(id_) : nav::NavLinkCrossing{};
 }
 
 std::vector<Vec3> NavMeshAgent::pathCorners() const {

@@ -8,14 +8,12 @@
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_geometry.h"
 
 namespace platform {
 
 class NavigationSystem;
-namespace nav {
-class NavCrowd;
-}
 
 // Placed once in a level (on any object) to tune the mesh the level is built with. A level
 // without one gets the defaults below, which suit a human-sized character.
@@ -28,9 +26,25 @@ class NavMeshSettings : public Component {
   float cellSize = 0.2f;     // voxel size across; smaller is finer and slower to build
   float cellHeight = 0.2f;   // voxel size up
   int walkableLayers = -1;   // physics layers whose solid static colliders are ground (-1: all)
+  // What the agents do besides walking, for the links found from the geometry (0 switches a
+  // kind off): jumps up to jumpHeight, across gaps up to jumpDistance (edge to edge), drops
+  // down to dropHeight, in the time a jump takes under gravity.
+  float jumpHeight = nav::kCharacterJump.height;
+  float jumpDistance = nav::kCharacterJump.distance;
+  float dropHeight = nav::kCharacterJump.drop;
+  float gravity = nav::kCharacterJump.gravity;
 
   static void describe(ClassBuilder<NavMeshSettings>& c);
   nav::NavBuildSettings buildSettings() const;
+};
+
+// Told when the NavMeshAgent on its object takes off over a link and when it lands, so that
+// a character can play its jump: any component of the agent's object may implement it.
+class NavLinkListener {
+ public:
+  virtual ~NavLinkListener() = default;
+  virtual void navLinkTakeOff(const nav::NavLinkCrossing& crossing) = 0;
+  virtual void navLinkLanded(const nav::NavLinkCrossing& crossing) = 0;
 };
 
 // Moves its object over the navigation mesh toward a destination, steering round other
@@ -90,6 +104,9 @@ class NavMeshAgent : public Component {
   // The agent's position, then the corners of its path to the destination; empty without
   // a path. For the level editor's debug view.
   std::vector<Vec3> pathCorners() const;
+  // On its way over a link (running to the take-off or in the air), and which link.
+  bool isOnNavLink() const { return navLink().crossing; }
+  nav::NavLinkCrossing navLink() const;
 
   // Level operations: "Stop", "Resume", "ResetPath", "SetSpeed", "SetAcceleration".
   void stop() { setStopped(true); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/navigation/nav_link_finder.h"
 #include "platform/navigation/nav_tile_builder.h"
 
 namespace platform::nav {
@@ -98,6 +99,85 @@ TileCoordinates tileAt(const TileGrid& grid, int x, int y) {
   return tile;
 }
 
+int mostPolygons(const std::vector<TileData>& tiles) {
+  int most = 0;
+  for (const TileData& tile : tiles) most = std::max(most, tile.polygonCount);
+  return most;
+}
+
+// Assembles the tiles into a Detour mesh. With `own` the mesh takes the tiles' data (and
+// frees it); without, the data stays the tiles'.
+DetourNavMeshPtr assemble(const TileGrid& grid, int tileBits, std::vector<TileData>& tiles,
+                          bool own, std::string* error) {
+  const int polyBits = bitsFor(static_cast<unsigned int>(mostPolygons(tiles)));
+  if (tileBits + polyBits > kTileAndPolyBits) {
+    fail(error, "a nav tile holds " + std::to_string(mostPolygons(tiles)) +
+                    " polygons, too many for 32-bit references; lower tileSize");
+    return nullptr;
+  }
+  DetourNavMeshPtr mesh(dtAllocNavMesh());
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, grid.origin);
+  params.tileWidth = grid.tileWorldSize;
+  params.tileHeight = grid.tileWorldSize;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << polyBits;
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    fail(error, "could not initialise the Detour navigation mesh");
+    return nullptr;
+  }
+  for (TileData& tile : tiles) {
+    if (dtStatusFailed(
+            mesh->addTile(tile.bytes.get(), tile.size, own ? DT_TILE_FREE_DATA : 0, 0, nullptr))) {
+      fail(error, "Detour rejected a built nav tile");
+      return nullptr;
+    }
+    // The mesh frees the data from now on.
+    if (own) static_cast<void>(tile.bytes.release());
+  }
+  return mesh;
+}
+
+// Finds the links on the tiles as built and makes again the tiles that links start in.
+bool addLinks(const NavGeometry& geometry, const NavBuildSettings& settings, const TileGrid& grid,
+              int tileBits, std::vector<TileData>& tiles, std::string* error) {
+  std::vector<TileLink> links;
+  {
+    const DetourNavMeshPtr base = assemble(grid, tileBits, tiles, false, error);
+    if (!base) return false;
+    links = findNavLinks(*base, geometry, settings);
+  }
+  if (links.empty()) return true;
+  std::vector<int> at(static_cast<std::size_t>(grid.width) * grid.height, -1);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const TileCoordinates& c = tiles[i].coordinates;
+    at[static_cast<std::size_t>(c.y) * grid.width + c.x] = static_cast<int>(i);
+  }
+  // A link goes to the tiles within a cell of its start; Detour keeps it in the one it starts
+  // in, whatever the rounding of the tiles' bounds.
+  std::vector<std::vector<TileLink>> perTile(tiles.size());
+  const float margin = settings.cellSize;
+  const auto tileIndex = [&](float world, int axis, int count) {
+    const int i = static_cast<int>(std::floor((world - grid.origin[axis]) / grid.tileWorldSize));
+    return std::clamp(i, 0, count - 1);
+  };
+  for (const TileLink& link : links) {
+    const int x0 = tileIndex(link.start.x - margin, 0, grid.width);
+    const int x1 = tileIndex(link.start.x + margin, 0, grid.width);
+    const int y0 = tileIndex(link.start.z - margin, 2, grid.height);
+    const int y1 = tileIndex(link.start.z + margin, 2, grid.height);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (const int i = at[static_cast<std::size_t>(y) * grid.width + x]; i >= 0)
+          perTile[static_cast<std::size_t>(i)].push_back(link);
+  }
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (perTile[i].empty()) continue;
+    if (!remakeTileData(settings, perTile[i], &tiles[i], error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 DetourNavMeshPtr buildDetourNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings,
@@ -115,7 +195,6 @@ DetourNavMeshPtr buildDetourNavMesh(const NavGeometry& geometry, const NavBuildS
   const std::vector<std::vector<int>> buckets = bucketTriangles(geometry, grid, border);
 
   std::vector<TileData> tiles;
-  int maxPolys = 0;
   for (int y = 0; y < grid.height; ++y) {
     for (int x = 0; x < grid.width; ++x) {
       TileData tile;
@@ -124,7 +203,6 @@ DetourNavMeshPtr buildDetourNavMesh(const NavGeometry& geometry, const NavBuildS
         return nullptr;
       }
       if (tile.size == 0) continue;
-      maxPolys = std::max(maxPolys, tile.polygonCount);
       tiles.push_back(std::move(tile));
     }
   }
@@ -132,32 +210,10 @@ DetourNavMeshPtr buildDetourNavMesh(const NavGeometry& geometry, const NavBuildS
     fail(error, "navigation geometry has no walkable surface for these settings");
     return nullptr;
   }
-  const int polyBits = bitsFor(static_cast<unsigned int>(maxPolys));
-  if (tileBits + polyBits > kTileAndPolyBits) {
-    fail(error, "a nav tile holds " + std::to_string(maxPolys) +
-                    " polygons, too many for 32-bit references; lower tileSize");
-    return nullptr;
+  if (settings.jump.any() || !geometry.links.empty()) {
+    if (!addLinks(geometry, settings, grid, tileBits, tiles, error)) return nullptr;
   }
-
-  DetourNavMeshPtr mesh(dtAllocNavMesh());
-  dtNavMeshParams params{};
-  rcVcopy(params.orig, grid.origin);
-  params.tileWidth = grid.tileWorldSize;
-  params.tileHeight = grid.tileWorldSize;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << polyBits;
-  if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    fail(error, "could not initialise the Detour navigation mesh");
-    return nullptr;
-  }
-  for (TileData& tile : tiles) {
-    if (dtStatusFailed(mesh->addTile(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      fail(error, "Detour rejected a built nav tile");
-      return nullptr;
-    }
-    // The mesh frees the data from now on.
-    static_cast<void>(tile.bytes.release());
-  }
+  DetourNavMeshPtr mesh = assemble(grid, tileBits, tiles, true, error);
   return mesh;
 }
 

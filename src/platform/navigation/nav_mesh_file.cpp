@@ -17,7 +17,8 @@ namespace {
 // Layout: header fields, then per tile its size and Detour's tile bytes, then an FNV-1a
 // checksum of everything before it. Native byte order: the cache is local to one machine.
 constexpr std::uint32_t kMagic = 0x56414e50;  // "PNAV"
-constexpr std::uint32_t kFormatVersion = 1;
+// 2: the settings carry the walker's jump.
+constexpr std::uint32_t kFormatVersion = 2;
 
 class ByteWriter {
  public:

@@ -7,12 +7,15 @@
 
 namespace platform::nav {
 
-using SettingsFloats = std::array<float, 12>;
+using SettingsFloats = std::array<float, 16>;
 
 inline SettingsFloats settingsFloats(const NavBuildSettings& s) {
-  return {s.cellSize,      s.cellHeight,    s.agentHeight,          s.agentRadius,
-          s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,        s.regionMergeSize,
-          s.edgeMaxLength, s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError};
+  return {s.cellSize,      s.cellHeight,           s.agentHeight,
+          s.agentRadius,   s.agentMaxClimb,        s.agentMaxSlope,
+          s.regionMinSize, s.regionMergeSize,      s.edgeMaxLength,
+          s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError,
+          s.jump.height,   s.jump.distance,        s.jump.drop,
+          s.jump.gravity};
 }
 
 inline NavBuildSettings settingsFromFloats(const SettingsFloats& f, int tileSize) {
@@ -29,6 +32,10 @@ inline NavBuildSettings settingsFromFloats(const SettingsFloats& f, int tileSize
   s.edgeMaxError = f[9];
   s.detailSampleDistance = f[10];
   s.detailSampleMaxError = f[11];
+  s.jump.height = f[12];
+  s.jump.distance = f[13];
+  s.jump.drop = f[14];
+  s.jump.gravity = f[15];
   s.tileSize = tileSize;
   return s;
 }

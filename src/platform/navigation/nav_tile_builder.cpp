@@ -3,6 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,10 +46,11 @@ rcConfig makeConfig(const NavBuildSettings& s, const TileCoordinates& tile) {
   rcConfig cfg;
   std::memset(&cfg, 0, sizeof(cfg));
   cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
+  cfg.ch = voxelCellHeight(s);
   cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  // A whole number of cells by the choice of cfg.ch; rounding only takes off float noise.
+  cfg.walkableClimb = static_cast<int>(std::round(s.agentMaxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
   cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);
   cfg.maxSimplificationError = s.edgeMaxError;
@@ -60,7 +62,7 @@ rcConfig makeConfig(const NavBuildSettings& s, const TileCoordinates& tile) {
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
-  cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
   const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
   for (int i = 0; i < 3; ++i) {
     cfg.bmin[i] = tile.bmin[i];
@@ -85,6 +87,20 @@ bool fail(std::string* error, const TileCoordinates& tile, const char* stage,
 
 }  // namespace
 
+TileSurface::~TileSurface() {
+  rcFreePolyMesh(polygons);
+  rcFreePolyMeshDetail(detail);
+}
+
+float voxelCellHeight(const NavBuildSettings& settings) {
+  const float cells = settings.agentMaxClimb / settings.cellHeight;
+  const float whole = std::round(cells);
+  // 0.4 / 0.2 is 2 within float rounding: such a climb keeps the cell height it was given.
+  constexpr float kWholeEnough = 1e-3f;
+  if (std::fabs(cells - whole) <= kWholeEnough * std::max(1.0f, whole)) return settings.cellHeight;
+  return settings.agentMaxClimb / std::ceil(cells);
+}
+
 int tileBorderCells(const NavBuildSettings& settings) {
   return static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3;
 }
@@ -93,6 +109,7 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangleIds,
                const NavBuildSettings& settings, const TileCoordinates& tile, TileData* out,
                std::string* error) {
   *out = TileData{};
+  out->coordinates = tile;
   if (triangleIds.empty()) return true;
 
   ErrorCollectingContext ctx;
@@ -164,46 +181,89 @@ bool buildTile(const NavGeometry& geometry, const std::vector<int>& triangleIds,
     return fail(error, tile, "vertex budget (65535 per tile; lower tileSize)", ctx);
   }
 
+  out->surface = std::make_unique<TileSurface>();
+  out->surface->polygons = polyMesh.release();
+  out->surface->detail = detail.release();
   // With flags 0 the default query filter would skip every polygon.
-  for (int i = 0; i < polyMesh->npolys; ++i) {
-    polyMesh->flags[i] = polyMesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-    polyMesh->areas[i] = 0;
+  rcPolyMesh& mesh = *out->surface->polygons;
+  for (int i = 0; i < mesh.npolys; ++i) {
+    mesh.flags[i] = mesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    mesh.areas[i] = kGroundArea;
+  }
+  if (!remakeTileData(settings, {}, out, error)) {
+    *out = TileData{};
+    return false;
+  }
+  return true;
+}
+
+bool remakeTileData(const NavBuildSettings& settings, const std::vector<TileLink>& links,
+                    TileData* out, std::string* error) {
+  const rcPolyMesh& polyMesh = *out->surface->polygons;
+  const rcPolyMeshDetail& detail = *out->surface->detail;
+  const TileCoordinates& tile = out->coordinates;
+
+  // Detour stores a tile's links as parallel arrays; it keeps those that start in the tile.
+  std::vector<float> linkVerts;
+  std::vector<float> linkRadii;
+  std::vector<unsigned short> linkFlags;
+  std::vector<unsigned char> linkAreas;
+  std::vector<unsigned char> linkDirections;
+  std::vector<unsigned int> linkIds;
+  for (const TileLink& link : links) {
+    for (const Vec3 p : {link.start, link.end}) linkVerts.insert(linkVerts.end(), {p.x, p.y, p.z});
+    linkRadii.push_back(kLinkEndRadius * settings.cellSize);
+    linkFlags.push_back(kWalkableFlag);
+    linkAreas.push_back(areaOf(link.kind));
+    linkDirections.push_back(link.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
+    linkIds.push_back(link.userId);
   }
 
   dtNavMeshCreateParams params;
   std::memset(&params, 0, sizeof(params));
-  params.verts = polyMesh->verts;
-  params.vertCount = polyMesh->nverts;
-  params.polys = polyMesh->polys;
-  params.polyAreas = polyMesh->areas;
-  params.polyFlags = polyMesh->flags;
-  params.polyCount = polyMesh->npolys;
-  params.nvp = polyMesh->nvp;
-  params.detailMeshes = detail->meshes;
-  params.detailVerts = detail->verts;
-  params.detailVertsCount = detail->nverts;
-  params.detailTris = detail->tris;
-  params.detailTriCount = detail->ntris;
+  params.verts = polyMesh.verts;
+  params.vertCount = polyMesh.nverts;
+  params.polys = polyMesh.polys;
+  params.polyAreas = polyMesh.areas;
+  params.polyFlags = polyMesh.flags;
+  params.polyCount = polyMesh.npolys;
+  params.nvp = polyMesh.nvp;
+  params.detailMeshes = detail.meshes;
+  params.detailVerts = detail.verts;
+  params.detailVertsCount = detail.nverts;
+  params.detailTris = detail.tris;
+  params.detailTriCount = detail.ntris;
+  params.offMeshConVerts = linkVerts.data();
+  params.offMeshConRad = linkRadii.data();
+  params.offMeshConFlags = linkFlags.data();
+  params.offMeshConAreas = linkAreas.data();
+  params.offMeshConDir = linkDirections.data();
+  params.offMeshConUserID = linkIds.data();
+  params.offMeshConCount = static_cast<int>(links.size());
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
   params.tileX = tile.x;
   params.tileY = tile.y;
   params.tileLayer = 0;
-  rcVcopy(params.bmin, polyMesh->bmin);
-  rcVcopy(params.bmax, polyMesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
+  rcVcopy(params.bmin, polyMesh.bmin);
+  rcVcopy(params.bmax, polyMesh.bmax);
+  params.cs = polyMesh.cs;
+  params.ch = polyMesh.ch;
   params.buildBvTree = true;
 
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
-    return fail(error, tile, "Detour tile data", ctx);
+    if (error != nullptr) {
+      *error = "nav tile (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+               "): Detour tile data failed";
+    }
+    return false;
   }
   out->bytes.reset(data);
   out->size = size;
-  out->polygonCount = polyMesh->npolys;
+  out->polygonCount = polyMesh.npolys + static_cast<int>(links.size());
   return true;
 }
 

@@ -26,7 +26,9 @@
 
 namespace platform {
 
-// Registers "NavMeshAgent" and "NavMeshSettings".
+class NavLink;
+
+// Registers "NavMeshAgent", "NavMeshSettings" and "NavLink".
 void registerNavigationClasses(ClassRegistry& registry);
 
 // What the level editor's debug view draws for one agent.
@@ -48,6 +50,17 @@ struct NavWalker {
   // The physics layers whose static colliders stand in its way, within the scene's walkable
   // layers (a walker that steers round characters itself leaves theirs out).
   std::uint32_t layers = 0xFFFFFFFFu;
+  // Its jump, for the links of its mesh (nav_link.h).
+  nav::NavJump jump = nav::kCharacterJump;
+  // The voxels' height for its mesh; 0: the scene's. Finer voxels keep a ledge a little higher
+  // than the walker's step from turning into one (the voxels round heights by up to a cell).
+  float cellHeight = 0;
+};
+
+// A hand-placed link the scene's mesh leaves out, and why.
+struct NavLinkProblem {
+  ObjectRef object;
+  std::string what;
 };
 
 class NavigationSystem : public EngineSystem {
@@ -88,9 +101,20 @@ class NavigationSystem : public EngineSystem {
   const std::string& buildError() const { return buildError_; }
   int agentCount() const { return static_cast<int>(agents_.size()); }
 
+  // The scene's hand-placed links (its enabled NavLink components) that its mesh leaves out,
+  // with why. Each is also written to the log once when the mesh is made.
+  std::vector<NavLinkProblem> linkProblems() const;
+  // The same for `links` on a mesh of the scene's geometry as it is now, built for the check
+  // alone (the level checker, which never starts a scene). Empty, with the reason in *error,
+  // when no mesh can be made.
+  std::vector<NavLinkProblem> checkLinks(const std::vector<const NavLink*>& links,
+                                         std::string* error = nullptr);
+
   // ---- debug view ----
   // The walkable surface, three world-space corners per triangle.
   std::vector<Vec3> meshTriangles() const;
+  // The mesh's links, found and placed.
+  std::vector<nav::NavMeshLink> meshLinks() const;
   // Enabled agents in the order they were enabled.
   std::vector<NavAgentDebug> agentDebug() const;
 
@@ -101,6 +125,11 @@ class NavigationSystem : public EngineSystem {
 
  private:
   friend class NavMeshAgent;
+  friend class NavLink;
+  // The scene's enabled NavLink components, in enabling order; a change applies from the
+  // next mesh built (rebuild(), meshFor()).
+  void addLink(const NavLink& link);
+  void removeLink(const NavLink& link);
   void attach(NavMeshAgent& agent);
   void detach(NavMeshAgent& agent);
   void place(NavMeshAgent& agent);
@@ -108,7 +137,16 @@ class NavigationSystem : public EngineSystem {
   void writeToObject(NavMeshAgent& agent, float dt);
   // The scene's settings component, or null when it has none (the defaults apply).
   const NavMeshSettings* sceneSettings() const;
+  nav::NavBuildSettings sceneBuildSettings() const;
   void forgetAgentIds();
+  // The scene's geometry on `layers` with its enabled hand-placed links (their components in
+  // `placed`, in the same order).
+  nav::NavGeometry sceneGeometry(std::uint32_t layers, std::vector<ComponentRef>* placed);
+  void reportLinkProblems();
+  std::vector<NavLinkProblem> problemsOf(const nav::NavMesh& mesh,
+                                         const std::vector<const NavLink*>& placed) const;
+  // Tells the listeners beside each agent of its take-offs and landings.
+  void deliverLinkEvents();
 
   Engine& engine_;
   GeometryProvider provider_;
@@ -121,6 +159,11 @@ class NavigationSystem : public EngineSystem {
   bool meshDue_ = false;
   // Enabled agents in enabling order, so every frame treats them in the same order.
   std::vector<ComponentRef> agents_;
+  std::vector<ComponentRef> links_;
+  // The hand-placed links of the crowd's mesh, in the order its build took them.
+  std::vector<ComponentRef> placedLinks_;
+  // Links already reported in the log during this scene.
+  std::vector<ComponentRef> reported_;
 };
 
 // Adds the navigation system to the engine (once; a second call returns the first).

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -61,6 +62,17 @@ class WebLinksSystem final : public EngineSystem, public WebLinks {
   }
 
   bool open(const std::string& url) override {
+    if (isShippedPageAddress(url)) {
+      std::error_code ec;
+      if (settings_.contentRoot.empty() ||
+          !std::filesystem::is_regular_file(shippedPageFile(settings_.contentRoot, url), ec)) {
+        engine_.log().write("Refused to open web address \"" + printable(url) +
+                            "\": the game ships no such page");
+        return false;
+      }
+      if (browser_) browser_(url);
+      return true;
+    }
     const std::string why = refuseUrl(url, settings_.allowedHosts);
     if (!why.empty()) {
       engine_.log().write("Refused to open web address \"" + printable(url) + "\": " + why);
@@ -112,6 +124,28 @@ std::string refuseUrl(const std::string& url, const std::vector<std::string>& al
   for (const std::string& allowed : allowedHosts)
     if (lower(allowed) == host) return "";
   return "the host \"" + host + "\" is not on the allowlist";
+}
+
+bool isShippedPageAddress(const std::string& url) {
+  constexpr std::string_view prefix = "pages/", suffix = ".html";
+  if (url.size() <= prefix.size() + suffix.size() ||
+      url.size() > prefix.size() + 64 + suffix.size())
+    return false;
+  if (url.compare(0, prefix.size(), prefix) != 0 ||
+      url.compare(url.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  for (std::size_t i = prefix.size(); i < url.size() - suffix.size(); ++i) {
+    const char c = url[i];
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::filesystem::path shippedPageFile(const std::filesystem::path& contentRoot,
+                                      const std::string& url) {
+  return contentRoot / url;
 }
 
 WebLinks& installLinks(Engine& engine, LinkSettings settings, Browser browser) {

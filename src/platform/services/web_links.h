@@ -4,10 +4,14 @@
 //
 // Every address opened through the engine's application passes the same check: http or
 // https, a host on the configured allowlist, no credentials, no spaces or control
-// characters, at most 2048 characters. Anything else is refused with a log line. What
-// "opening" means is the browser's business: the desktop starts the system browser with a
-// fixed argument vector and no shell; a headless run logs the address it would open.
+// characters, at most 2048 characters; or a page the game ships itself, written
+// "pages/NAME.html" (NAME of letters, digits, '-' and '_'), whose file is there in the
+// content folder's pages/. Anything else is refused with a log line. What "opening" means
+// is the browser's business: the desktop starts the system browser with a fixed argument
+// vector and no shell (a shipped page as the file's address); a headless run logs the
+// address it would open.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +26,8 @@ struct LinkSettings {
   std::map<std::string, std::string, std::less<>> addresses;
   // Hosts that may be opened, compared without regard to case.
   std::vector<std::string> allowedHosts;
+  // The content folder whose pages/ holds the pages the game ships; empty: none.
+  std::filesystem::path contentRoot;
 };
 
 // Opens a checked address.
@@ -48,6 +54,12 @@ WebLinks& links(Engine& engine);
 
 // Why `url` may not be opened under `allowedHosts`, or "" when it may.
 std::string refuseUrl(const std::string& url, const std::vector<std::string>& allowedHosts);
+
+// Whether `url` is written as the address of a page the game ships ("pages/terms.html"),
+// and the file that page is in a content folder.
+bool isShippedPageAddress(const std::string& url);
+std::filesystem::path shippedPageFile(const std::filesystem::path& contentRoot,
+                                      const std::string& url);
 
 // The desktop browser: runs `program` (xdg-open) with the address as its only argument,
 // without a shell, and waits for the launcher to return. False when it cannot start.

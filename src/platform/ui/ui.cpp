@@ -182,8 +182,7 @@ UiControl* handlerOf(UiControl& c) {
   return nullptr;
 }
 
-float sliderValueAt(const UiSlider& s, float x) {
-  const Rect r = s.rect.toRect();
+float sliderValueAt(const UiSlider& s, const Rect& r, float x) {
   const float t = r.width > 0 ? (x - r.x) / r.width : 0.0f;
   return s.minValue + (s.maxValue - s.minValue) * t;
 }
@@ -197,6 +196,22 @@ void collectEnabled(const GameObject& o, std::vector<ComponentRef>& out) {
 }
 
 }  // namespace
+
+float uiScale(const Rect& safe, TextAnchor anchor) {
+  if (anchor == TextAnchor::MiddleCenter)
+    return std::min({1.0f, safe.width / kUiReferenceWidth, safe.height / kUiReferenceHeight});
+  return std::min(1.0f, std::min(safe.width, safe.height) / kUiReferenceHeight);
+}
+
+Rect placeUiRect(const UiRect& r, const Rect& safe) {
+  const int index = static_cast<int>(r.anchor);
+  const float column = static_cast<float>(index % 3) * 0.5f,
+              row = static_cast<float>(index / 3) * 0.5f;
+  const float k = uiScale(safe, r.anchor);
+  // Written so that on the reference screen every rect is its level value to the bit.
+  return {r.x * k + safe.x + column * (safe.width - kUiReferenceWidth * k),
+          r.y * k + safe.y + row * (safe.height - kUiReferenceHeight * k), r.w * k, r.h * k};
+}
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   for (const GameObject* root : engine_.roots()) collectEnabled(*root, controls_);
@@ -271,7 +286,8 @@ void UiSystem::elements(std::vector<UiElement>& out) const {
     UiElement& e = out[n++];
     // Assigned field by field, so that the strings keep their buffers from frame to frame.
     e.kind = c.kind();
-    e.rect = c.screenRect();
+    e.rect = placed(c);
+    e.scale = uiScale(safe_, c.rect.anchor);
     e.text.clear();
     e.texture.clear();
     e.color = Color::white();
@@ -288,7 +304,7 @@ UiControl* UiSystem::hit(float x, float y) const {
   UiControl* top = nullptr;
   for (const ComponentRef& r : ordered()) {
     auto& c = static_cast<UiControl&>(*r.get());
-    if (visible(c) && c.kind() != UiElementKind::Text && c.screenRect().contains(x, y)) top = &c;
+    if (visible(c) && c.kind() != UiElementKind::Text && placed(c).contains(x, y)) top = &c;
   }
   return top ? handlerOf(*top) : nullptr;
 }
@@ -299,13 +315,13 @@ void UiSystem::pointer(const PointerEvent& e) {
       UiControl* h = hit(e.x, e.y);
       pressed_ = h ? h->ref() : ComponentRef{};
       if (auto* s = dynamic_cast<UiSlider*>(h); s && s->interactable)
-        s->setValue(sliderValueAt(*s, e.x));
+        s->setValue(sliderValueAt(*s, placed(*s), e.x));
       break;
     }
     case PointerEvent::Kind::Move:
       if (auto* s = dynamic_cast<UiSlider*>(pressed_.get());
           s && s->isActiveAndEnabled() && s->interactable)
-        s->setValue(sliderValueAt(*s, e.x));
+        s->setValue(sliderValueAt(*s, placed(*s), e.x));
       break;
     case PointerEvent::Kind::Up: {
       Component* pressed = pressed_.get();

@@ -29,16 +29,38 @@ namespace platform {
 class Engine;
 class GameObject;
 
-// Where a control sits on the screen, in pixels from the top left.
+// The screen level files lay retained controls out on.
+inline constexpr float kUiReferenceWidth = 1280, kUiReferenceHeight = 720;
+
+// Where a control sits, in pixels from the top left of the reference screen, and what it
+// keeps to on a screen of another shape: the point of the screen's safe area it is anchored
+// to (a corner, the middle of an edge, or the centre, which keeps the reference screen's
+// middle in the middle).
 struct UiRect {
   static constexpr const char* kRecordName = "UiRect";
   float x = 0, y = 0, w = 160, h = 30;
+  TextAnchor anchor = TextAnchor::MiddleCenter;
 
   Rect toRect() const { return Rect{x, y, w, h}; }
   static void describe(RecordBuilder<UiRect>& r) {
-    r.field("x", &UiRect::x).field("y", &UiRect::y).field("w", &UiRect::w).field("h", &UiRect::h);
+    r.field("x", &UiRect::x)
+        .field("y", &UiRect::y)
+        .field("w", &UiRect::w)
+        .field("h", &UiRect::h)
+        .field("anchor", &UiRect::anchor);
   }
 };
+
+// How much a control anchored at `anchor` shrinks on a safe area of this size. One in the
+// middle belongs to a layout made for the whole reference screen, which must fit:
+// min(1, width / 1280, height / 720). One at a corner or an edge only needs its own room:
+// min(1, shorter side / 720), so that a phone held upright keeps its corner buttons and
+// counters at their size. It never grows: a larger screen shows more around them.
+float uiScale(const Rect& safe, TextAnchor anchor = TextAnchor::MiddleCenter);
+// Where `r` lands on a screen whose safe area is `safe`: its distance from its anchor point
+// on the reference screen, times its uiScale, from the same point of the safe area; its size
+// times the same. On the reference screen itself every rect stays where it is.
+Rect placeUiRect(const UiRect& r, const Rect& safe);
 
 enum class UiElementKind { Text, Button, Image, Slider };
 const char* uiElementKindName(UiElementKind k);
@@ -52,6 +74,7 @@ struct UiElement {
   Color color = Color::white();
   float value = 0;  // sliders
   bool interactable = true;
+  float scale = 1;  // the control's uiScale on this screen: texts shrink with their rects
   std::string objectPath;
   ComponentRef control;  // the control shown, for what the element does not copy
 };
@@ -61,7 +84,6 @@ struct UiElement {
 class UiControl : public Component {
  public:
   UiElementKind kind() const { return kind_; }
-  Rect screenRect() const { return rect.toRect(); }
   // The element fields this control fills (not the object path or the control itself).
   virtual void show(UiElement& e) const = 0;
 
@@ -157,6 +179,12 @@ class UiSystem {
   // Pointer input of the frame, in order.
   void pointer(const PointerEvent& e);
 
+  // The safe area of the screen the controls are placed on (the whole reference screen
+  // until told otherwise), and where a control lands on it.
+  void setSafeArea(const Rect& safe) { safe_ = safe; }
+  const Rect& safeArea() const { return safe_; }
+  Rect placed(const UiControl& control) const { return placeUiRect(control.rect, safe_); }
+
   // Controls join while enabled (UiControl does this).
   void enlist(UiControl& control);
   void leave(UiControl& control);
@@ -169,6 +197,7 @@ class UiSystem {
   UiControl* hit(float x, float y) const;
   Engine& engine_;
   ComponentRef pressed_;
+  Rect safe_{0, 0, kUiReferenceWidth, kUiReferenceHeight};
   mutable std::vector<ComponentRef> controls_;
   mutable bool sorted_ = true;
   mutable std::uint64_t sortedHierarchy_ = 0;

@@ -94,6 +94,22 @@ var missionsPage = (function () {
     });
   }
 
+  // The safe area's insets (0 left, 1 top, 2 right, 3 bottom) in CSS pixels: what a notch or
+  // the system's bars take from the screen's edges.
+  var probe = null;
+  page.inset = function (side) {
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+          'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+          'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var name = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'][side];
+    return parseFloat(style[name]) || 0;
+  };
+
   // Called by the program once the first scene is on screen.
   page.started = function () {
     page.ready = true;

@@ -237,6 +237,25 @@ TEST_F(Fight, AHunterChasesBeyondItsRangeAndKeepsTheHuntWhenThePlayerReturns) {
   EXPECT_EQ(hunter.factionNum, 2);
 }
 
+// The player up on a ledge above a step and within a jump: the hunter jumps up after him.
+TEST_F(Fight, AHunterChasesOverTheLinksThePlayerJumped) {
+  GameObject& settings = engine->createObject("Navigation");
+  add<platform::NavMeshSettings>(settings, [](platform::NavMeshSettings& s) {
+    s.cellHeight = 0.05f;  // fine voxels: the 0.55 m ledge stays a ledge, not a step
+  });
+  wall({10, 0.275f, 0}, {20, 0.55f, 40});
+  buildMesh();
+  makePlayer({8, 0.55f, 0});
+  AI& hunter = makeNpc("Hunter", {-12, 0, 0}, [](AI& a) {
+    a.huntPlayer = true;
+    a.shootRange = 2;
+  });
+  ASSERT_TRUE(runUntil([&] { return logLines("NPC /Hunter jumps") > 0; }, 10));
+  ASSERT_TRUE(runUntil(
+      [&] { return groundDistance(hunter.gameObject().position(), player->position()) < 3; }, 10));
+  EXPECT_GT(hunter.gameObject().position().y, 0.5f) << "up on the ledge";
+}
+
 TEST_F(Fight, TheFirstPassAfterALevelLoadWaitsOneSecond) {
   buildMesh();
   makePlayer({0, 0, 8});

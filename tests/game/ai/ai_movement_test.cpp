@@ -1,5 +1,6 @@
 // Moving the NPC: the walk and run animation and footstep rate that SetSpeed picks, a
-// TravelToPoint during a shot, footsteps while moving, and the model's yaw.
+// TravelToPoint during a shot, footsteps while moving, the model's yaw, and the jump clip
+// over a navigation link.
 
 #include "npc_world.h"
 #include "platform/core/math.h"
@@ -128,6 +129,38 @@ TEST_F(Moving, AModelOfItsOwnTurnsToItsMovingYawAndBack) {
   ASSERT_TRUE(runUntil([&] { return npc.agent->isStopped(); }, 15));
   frames(10);
   EXPECT_NEAR(npc.yawAmt, 90 - 30, 1e-3) << "ten frames of 3 degrees back";
+}
+
+// Over a link its agent tells the NPC: the take-off sets "Jump" (or "Drop" off a ledge) and the
+// landing "Land", where the controller has them, and the take-off is on the timeline.
+TEST_F(Moving, ALinksTakeOffAndLandingPlayTheJumpWhereTheControllerHasIt) {
+  AI& npc = walker();
+  platform::nav::NavLinkCrossing jump;
+  jump.kind = platform::nav::NavLinkKind::Jump;
+  platform::nav::NavLinkCrossing drop;
+  drop.kind = platform::nav::NavLinkKind::Drop;
+  // Without the parameters: the line, and no warning for a missing parameter.
+  const std::uint64_t before = engine->log().written();
+  npc.navLinkTakeOff(jump);
+  npc.navLinkLanded(jump);
+  EXPECT_EQ(logLines("NPC /Walker jumps"), 1);
+  EXPECT_EQ(engine->log().written(), before + 1);
+  // With them, added before its behaviour first drives the animator.
+  AI& jumper = stillNpc("Jumper", {2, 0, 0}, [&](AI&) {
+    auto* a = engine->find("Jumper")->getComponent<platform::Animator>();
+    for (const char* t : {"Jump", "Drop", "Land"})
+      a->parameters.push_back({t, platform::AnimatorParameterType::Trigger, 0});
+  });
+  frames(1);
+  const platform::Animator& animator = *jumper.animController.get();
+  jumper.navLinkTakeOff(drop);
+  EXPECT_EQ(logLines("NPC /Jumper drops"), 1);
+  EXPECT_TRUE(animator.getBool("Drop"));
+  EXPECT_FALSE(animator.getBool("Jump"));
+  jumper.navLinkTakeOff(jump);
+  EXPECT_TRUE(animator.getBool("Jump"));
+  jumper.navLinkLanded(jump);
+  EXPECT_TRUE(animator.getBool("Land"));
 }
 
 }  // namespace

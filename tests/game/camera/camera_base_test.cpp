@@ -47,6 +47,22 @@ TEST_F(CameraBase, AMoveOfPlayerAndCameraIsFollowedAtOnceFor45Frames) {
   EXPECT_FLOAT_EQ(control->lerpSpeedAmt, kDt);  // 45: one step of dt toward 0.075
 }
 
+// The motor's own record of a jump (a teleport, a spawn point, a scripted move) is such a
+// move: the camera takes its time as movingTime and follows at once.
+TEST_F(CameraBase, AJumpTheMotorRecordsIsFollowedAtOnce) {
+  build();
+  settle();
+  motor->lastTeleportTime = now();
+  player->setPosition({0, 0, 5});
+  frame();
+  EXPECT_EQ(control->movingTime, motor->lastTeleportTime);
+  EXPECT_NEAR(control->tempLerpPos.z, 4.999809f, 2e-5f);
+  // An older jump changes nothing: movingTime keeps the latest.
+  motor->lastTeleportTime = 0.5f;
+  frame();
+  EXPECT_GT(control->movingTime, 0.5f);
+}
+
 // The smooth time steps toward 0.075 where the rig expects the player object (at the root
 // once taken out of its template root, else under the motor's root object) and toward 0.01
 // elsewhere.

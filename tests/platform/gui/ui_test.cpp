@@ -260,3 +260,79 @@ TEST_F(RetainedUi, ControlsAreRegisteredWithTheirFields) {
 }
 
 }  // namespace
+
+// Rects laid out on the 1280x720 reference keep to their anchors on other screens: worked by
+// hand from the rule (a corner or edge keeps its distance from that point of the safe area,
+// scaled by min(1, shorter side / 720); the centre keeps the reference's middle in the
+// middle, scaled by min(1, width / 1280, height / 720)).
+TEST(UiPlacement, RectsKeepToTheirAnchorsOnScreensOfAnotherShape) {
+  using platform::Rect;
+  using platform::TextAnchor;
+  const struct {
+    const char* name;
+    platform::UiRect rect;
+    Rect safe;
+    Rect placed;
+  } cases[] = {
+      {"the reference screen changes nothing",
+       {12.3f, 45.6f, 80, 40, TextAnchor::UpperRight},
+       {0, 0, 1280, 720},
+       {12.3f, 45.6f, 80, 40}},
+      {"a pause button top right on a wide screen",
+       {1180, 20, 80, 40, TextAnchor::UpperRight},
+       {0, 0, 1600, 720},
+       {1500, 20, 80, 40}},
+      {"the same upright: its size kept",
+       {1180, 20, 80, 40, TextAnchor::UpperRight},
+       {0, 0, 720, 1280},
+       {620, 20, 80, 40}},
+      {"a counter top left behind a notch",
+       {12, 60, 300, 32, TextAnchor::UpperLeft},
+       {44, 0, 1512, 720},
+       {56, 60, 300, 32}},
+      {"a link bottom left upright",
+       {40, 640, 240, 50, TextAnchor::LowerLeft},
+       {0, 0, 720, 1280},
+       {40, 1200, 240, 50}},
+      {"a centred button on a wide screen: shifted, not scaled",
+       {540, 160, 200, 60},
+       {0, 0, 1600, 720},
+       {700, 160, 200, 60}},
+      // 720 / 1280 = 0.5625; the reference's 720 rows become 405, centred in 1280.
+      {"a centred button upright: the whole layout shrinks to fit",
+       {540, 160, 200, 60},
+       {0, 0, 720, 1280},
+       {303.75f, 527.5f, 112.5f, 33.75f}},
+      {"a message at the top centre upright",
+       {290, 100, 700, 40, TextAnchor::UpperCenter},
+       {0, 0, 720, 1280},
+       {10, 100, 700, 40}},
+  };
+  for (const auto& c : cases) {
+    const Rect r = platform::placeUiRect(c.rect, c.safe);
+    EXPECT_NEAR(r.x, c.placed.x, 1e-3f) << c.name;
+    EXPECT_NEAR(r.y, c.placed.y, 1e-3f) << c.name;
+    EXPECT_NEAR(r.width, c.placed.width, 1e-3f) << c.name;
+    EXPECT_NEAR(r.height, c.placed.height, 1e-3f) << c.name;
+  }
+  // On the reference screen to the bit, so that headless runs show every rect as written.
+  EXPECT_EQ(platform::placeUiRect({12.3f, 45.6f, 80.1f, 40, platform::TextAnchor::LowerRight},
+                                  {0, 0, 1280, 720}),
+            (Rect{12.3f, 45.6f, 80.1f, 40}));
+}
+
+TEST_F(RetainedUi, PressesFindControlsWhereTheScreenPlacesThem) {
+  platform::UiButton& pause = button("Pause", {1180, 20, 80, 40});
+  pause.rect.anchor = platform::TextAnchor::UpperRight;
+  system->setScreen(720, 1280);
+  frame();
+  // Where the reference screen had it, nothing; where the upright screen has it, the button.
+  input->click(1200, 30);
+  frame();
+  EXPECT_TRUE(target->calls.empty());
+  input->click(640, 30);
+  frame();
+  EXPECT_EQ(target->calls, std::vector<std::string>{"Ping"});
+  ASSERT_EQ(system->lastUi().size(), 1u);
+  EXPECT_EQ(system->lastUi()[0].rect, (platform::Rect{620, 20, 80, 40}));
+}

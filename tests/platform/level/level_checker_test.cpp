@@ -52,9 +52,9 @@ TEST(LevelChecker, ReportsWhatTheGameWouldSilentlyIgnore) {
           {"target": "/Target", "class": "Target", "operation": "MoveTo", "argument": "1 2 3"},
           {"target": "/Target", "class": "Target", "operation": "Aim", "argument": "1 2"},
           {"target": "/Target", "class": "Target", "operation": "Aim", "argument": "1 2 3"}]}}]},
-      {"name": "Target", "components": [{"class": "Target"}]}
-    ]})");
-  content.scene("second", R"({"objects": []})");
+      {"name": "Target", "components": [{"class": "Target"}]},)" +
+                            std::string(kWayOut) + "]}");
+  content.scene("second", std::string(R"({"objects": [)") + kWayOut + "]}");
   content.write("textures/icon.png", sampleFile("textures/lock.png"));
   content.write("sounds/beep.wav", sound_bytes::toneWav(1));
   const auto findings = level::checkContent(content.open(), registry());
@@ -96,7 +96,8 @@ TEST(LevelChecker, ReportsClipsWithoutASoundTheGameCanPlay) {
     "assets": {"audio": [{"name": "fine", "length": 0.5}, {"name": "unstated"},
                          {"name": "gone", "length": 1}, {"name": "empty"},
                          {"name": "long", "length": 2}, {"name": "../escape"}]},
-    "objects": []})");
+    "objects": [)" + std::string(kWayOut) +
+                            "]}");
   content.write("sounds/fine.wav", sound_bytes::toneWav(0.5));
   content.write("sounds/unstated.wav", sound_bytes::toneWav(0.25));
   content.write("sounds/empty.wav", "");
@@ -122,7 +123,9 @@ TEST(LevelChecker, ReportsClipsWithoutASoundTheGameCanPlay) {
 
 TEST(LevelChecker, AHardErrorIsAFindingAndACleanFolderHasNone) {
   TempContent content(R"({"scenes": ["main", "broken"]})");
-  content.scene("main", R"({"objects": [{"name": "T", "components": [{"class": "Target"}]}]})");
+  content.scene("main",
+                std::string(R"({"objects": [{"name": "T", "components": [{"class": "Target"}]},)") +
+                    kWayOut + "]}");
   content.scene("broken", R"({"objects": [{"name": "T", "layer": 99}]})");
   const auto findings = level::checkContent(content.open(), registry());
   ASSERT_EQ(findings.size(), 1u);
@@ -131,7 +134,7 @@ TEST(LevelChecker, AHardErrorIsAFindingAndACleanFolderHasNone) {
       std::string::npos)
       << findings[0].toString();
 
-  content.scene("broken", R"({"objects": []})");
+  content.scene("broken", std::string(R"({"objects": [)") + kWayOut + "]}");
   EXPECT_TRUE(level::checkContent(content.open(), registry()).empty());
 }
 
@@ -141,11 +144,54 @@ TEST(LevelChecker, AClassCheckSeesWhatItsReferencesPointAt) {
     {"name": "Good", "components": [{"class": "Wired", "fields": {"partner": "/T"}}]},
     {"name": "Loose", "components": [{"class": "Wired"}]},
     {"name": "Bad", "components": [{"class": "Wired", "fields": {"partner": "/Bad"}}]},
-    {"name": "T", "components": [{"class": "Target"}]}]})");
+    {"name": "T", "components": [{"class": "Target"}]},)" +
+                            std::string(kWayOut) + "]}");
   const auto findings = level::checkContent(content.open(), registry());
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].objectPath, "/Bad");
   EXPECT_EQ(findings[0].what, "Wired: /Bad carries no Target");
+}
+
+TEST(LevelChecker, ASceneWithNoWayOutIsReported) {
+  const std::string bound = R"({"name": "Exit", "components": [{"class": "Door"},
+    {"class": "Everything", "fields": {"onUse": [{"target": "/Exit", "class": "Door", "operation": "%s"}]}}]})";
+  const auto binding = [&](const char* op) {
+    std::string s = bound;
+    s.replace(s.find("%s"), 2, op);
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string objects;
+    bool stranded;
+  } cases[] = {
+      {"nothing at all", "", true},
+      {"a scene with things but nothing that leads out",
+       R"({"name": "T", "components": [{"class": "Target"}]})", true},
+      {"a binding to an operation that loads a scene", binding("Leave"), false},
+      {"a binding to one that does not", binding("Knock"), true},
+      {"a binding to a leaving operation of a class its target lacks",
+       R"({"name": "Exit", "components": [{"class": "Everything", "fields": {"onUse": [
+         {"target": "/Exit", "class": "Door", "operation": "Leave"}]}}]})",
+       true},
+      {"a way out not yet switched on still counts",
+       R"({"name": "Later", "active": false, "components": [{"class": "Timer", "fields": {"next": "x"}}]})",
+       false},
+      {"a class that leads out once wired to somewhere",
+       R"({"name": "T", "components": [{"class": "Timer", "fields": {"next": "x"}}]})", false},
+      {"the same class with nowhere to go", R"({"name": "T", "components": [{"class": "Timer"}]})",
+       true},
+  };
+  for (const auto& c : cases) {
+    TempContent content;
+    content.scene("main", R"({"objects": [)" + c.objects + "]}");
+    const auto findings = level::checkContent(content.open(), registry());
+    std::size_t stranded = 0;
+    for (const auto& f : findings)
+      if (f.objectPath.empty() && f.what.find("can never leave it") != std::string::npos)
+        ++stranded;
+    EXPECT_EQ(stranded, c.stranded ? 1u : 0u) << c.name;
+  }
 }
 
 TEST(LevelChecker, ReportsPicturesModelsAndClipsThatCannotBeShown) {
@@ -163,8 +209,8 @@ TEST(LevelChecker, ReportsPicturesModelsAndClipsThatCannotBeShown) {
         {"class": "Animator", "fields": {
           "states": [{"name": "Idle", "clip": "idle"}, {"name": "Fly", "clip": "fly"}, {"name": "Wait"}],
           "defaultState": "Idle"}}],
-       "children": [{"name": "Body", "components": [{"class": "ModelRenderer", "fields": {"model": "models/humanoid.glb"}}]}]}
-    ]})");
+       "children": [{"name": "Body", "components": [{"class": "ModelRenderer", "fields": {"model": "models/humanoid.glb"}}]}]},)" +
+                            std::string(kWayOut) + "]}");
   const std::vector<std::string> expected = {
       "/scenes/main.json: texture \"absent\" has no picture file (textures/absent.png)",
       "/scenes/main.json: texture \"notes\": textures/notes.png is not a PNG or JPEG picture",

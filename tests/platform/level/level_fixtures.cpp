@@ -20,6 +20,8 @@ platform::ClassRegistry& registry() {
     reg.add<Wired>("Wired");
     platform::registerAnimationClasses(reg);
     platform::registerAssetClasses(reg);
+    reg.add<Door>("Door");
+    reg.add<Timer>("Timer");
     return reg;
   }();
   return r;

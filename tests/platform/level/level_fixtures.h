@@ -144,6 +144,29 @@ class Wired : public platform::Component {
   }
 };
 
+// Ways out of a scene: a door whose operation loads a scene, and a timer that leads out by
+// itself once it has somewhere to go.
+class Door : public platform::Component {
+ public:
+  void Leave() {}
+  void Knock() {}
+  static void describe(platform::ClassBuilder<Door>& c) {
+    c.op("Leave", &Door::Leave).leavesScene().op("Knock", &Door::Knock);
+  }
+};
+
+class Timer : public platform::Component {
+ public:
+  std::string next;
+  static void describe(platform::ClassBuilder<Timer>& c) {
+    c.field("next", &Timer::next).leadsOut([](const Timer& t) { return !t.next.empty(); });
+  }
+};
+
+// A scene's way out for fixtures about something else.
+inline constexpr const char* kWayOut = R"({"name": "WayOut", "components": [{"class": "Timer",
+  "fields": {"next": "elsewhere"}}]})";
+
 platform::ClassRegistry& registry();
 
 // A content folder in a fresh temporary directory; removed with the object.

@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "agentRadius"},
         BadInputCase{"TinyTiles", [](NavGeometry&, NavBuildSettings& s) { s.tileSize = 0; },
                      "tileSize"},
+        BadInputCase{"NegativeJump", [](NavGeometry&, NavBuildSettings& s) { s.jump.height = -1; },
+                     "jump.height"},
+        BadInputCase{"NoGravity", [](NavGeometry&, NavBuildSettings& s) { s.jump.gravity = 0; },
+                     "jump.gravity"},
+        BadInputCase{"LinkEndNotFinite",
+                     [](NavGeometry& g, NavBuildSettings&) {
+                       g.links.push_back({{0, 0, 0}, {kNaN, 0, 0}, true, NavLinkKind::Jump});
+                     },
+                     "navigation link 0"},
         BadInputCase{"TooTallForCellHeight",
                      [](NavGeometry& g, NavBuildSettings&) {
                        appendBox(g, {0, 2000, 0}, {1, 1, 1});

@@ -4,6 +4,7 @@
 #include "platform/navigation/nav_mesh_cache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,9 @@ class NavMeshCacheTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    directory_ = fs::path(::testing::TempDir()) / ("nav_cache_" + name);
+    // The process id keeps runs of the same test at once (other checkouts) apart.
+    directory_ =
+        fs::path(::testing::TempDir()) / ("nav_cache_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(directory_);
   }
   void TearDown() override { fs::remove_all(directory_); }

@@ -584,8 +584,17 @@ TEST(NavigationSystemTest, ClassesAreRegisteredWithTheirFieldsAndOperations) {
   const ClassInfo* settings = ClassRegistry::instance().find("NavMeshSettings");
   ASSERT_NE(settings, nullptr);
   const std::vector<std::pair<std::string, Value>> settingsDefaults{
-      {"agentRadius", Value(0.5f)}, {"agentHeight", Value(2.0f)}, {"maxClimb", Value(0.4f)},
-      {"maxSlope", Value(45.0f)},   {"cellSize", Value(0.2f)},    {"cellHeight", Value(0.2f)}};
+      {"agentRadius", Value(0.5f)},
+      {"agentHeight", Value(2.0f)},
+      {"maxClimb", Value(0.4f)},
+      {"maxSlope", Value(45.0f)},
+      {"cellSize", Value(0.2f)},
+      {"cellHeight", Value(0.2f)},
+      // The kit's player's jump: 5 m/s up under 20 m/s² is 0.625 m; half a second at 7 m/s.
+      {"jumpHeight", Value(0.625f)},
+      {"jumpDistance", Value(3.5f)},
+      {"dropHeight", Value(4.0f)},
+      {"gravity", Value(20.0f)}};
   for (const auto& [name, value] : settingsDefaults) {
     const FieldInfo* f = settings->field(name);
     ASSERT_NE(f, nullptr) << name;

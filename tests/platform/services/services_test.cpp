@@ -3,8 +3,11 @@
 // consent is kept in the preference store, and only allowed addresses open.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -417,9 +420,50 @@ TEST(WebLinks, EveryAddressTheApplicationOpensPassesTheCheck) {
   EXPECT_EQ(log, expectedLog);
 }
 
+TEST(WebLinks, PagesTheGameShipsOpenByTheirFileAndNoOtherLocalAddressDoes) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("missions-pages-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "pages");
+  std::ofstream(root / "pages" / "terms.html") << "<p>terms</p>";
+  std::ofstream(root / "secret.html") << "<p>not a page of the game</p>";
+  platform::Engine e;
+  std::vector<std::string> opened;
+  platform::installLinks(e, {{}, {"example.org"}, root},
+                         [&](const std::string& url) { opened.push_back(url); });
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"pages/terms.html", true},
+      {"pages/privacy.html", false},        // not shipped
+      {"pages/../secret.html", false},      // out of the folder
+      {"pages/sub/terms.html", false},      // no folders below
+      {"/pages/terms.html", false},         // an absolute path
+      {"pages/terms.htm", false},           // only .html
+      {"pages/.html", false},               // no name
+      {"pages/te rms.html", false},         // nothing outside the name's letters
+      {"file:///etc/passwd", false},        // refused as before
+      {"https://example.org/terms", true},  // the web check is untouched
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    EXPECT_EQ(platform::links(e).open(c.url), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+  EXPECT_EQ(platform::shippedPageFile(root, "pages/terms.html"), root / "pages" / "terms.html");
+  EXPECT_EQ(e.log().lines().front().text,
+            "Refused to open web address \"pages/privacy.html\": the game ships no such page");
+  // Without a content folder no page is shipped.
+  platform::Engine bare;
+  platform::installLinks(bare, {{}, {}, {}}, [](const std::string&) {});
+  EXPECT_FALSE(platform::links(bare).open("pages/terms.html"));
+  std::filesystem::remove_all(root);
+}
+
 TEST(WebLinks, TheLoggingBrowserWritesWhatWouldOpen) {
   platform::Engine e;
-  platform::installLinks(e, {{}, {"example.org"}}, platform::loggingBrowser(e));
+  platform::installLinks(e, {{}, {"example.org"}, {}}, platform::loggingBrowser(e));
   e.application().openUrl("https://example.org/games");
   ASSERT_EQ(e.log().lines().size(), 1u);
   EXPECT_EQ(e.log().lines()[0].text, "Open web page: https://example.org/games");

@@ -112,7 +112,9 @@ void CampaignMenu::describeFields(platform::ClassBuilder<T>& c) {
       .field("levelStrings", &CampaignMenu::levelStrings)
       .uses(FieldUse::SceneName)
       .field("meState", &CampaignMenu::meState)
-      .field("currentLevelUnlocked", &CampaignMenu::currentLevelUnlocked);
+      .field("currentLevelUnlocked", &CampaignMenu::currentLevelUnlocked)
+      // Its own screen's buttons start levels and quit.
+      .leadsOut();
 }
 
 // Registers "MenuManagerFirst" and "MenuManagerLast".

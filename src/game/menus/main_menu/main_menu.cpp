@@ -32,6 +32,7 @@ void MainMenuKorvel::describe(platform::ClassBuilder<MainMenuKorvel>& c) {
   c.op("PlayGame", &MainMenuKorvel::PlayGame)
       .op("ShowAds", &MainMenuKorvel::ShowAds)
       .op("QuitGame", &MainMenuKorvel::QuitGame)
+      .leavesScene()
       .op("PauseGame", &MainMenuKorvel::PauseGame)
       .op("ResumeGame", &MainMenuKorvel::ResumeGame);
 }
@@ -112,7 +113,9 @@ void PauseMenu::describe(platform::ClassBuilder<PauseMenu>& c) {
       .op("PauseGame", &PauseMenu::PauseGame)
       .op("ResumeGame", &PauseMenu::ResumeGame)
       .op("MainMenu", &PauseMenu::MainMenu)
-      .op("replayLevel", &PauseMenu::replayLevel);
+      .leavesScene()
+      .op("replayLevel", &PauseMenu::replayLevel)
+      .leavesScene();
 }
 
 void PauseMenu::awake() {
@@ -155,7 +158,10 @@ void PauseMenu::replayLevel() { engine().loadScene(engine().sceneIndex()); }
 // ---- PauseScript -------------------------------------------------------------------------
 
 void PauseScript::describe(platform::ClassBuilder<PauseScript>& c) {
-  c.field("pause", &PauseScript::pause).field("newFontStyle", &PauseScript::newFontStyle);
+  // Its pause screen's "Main Menu" button leads out.
+  c.field("pause", &PauseScript::pause)
+      .field("newFontStyle", &PauseScript::newFontStyle)
+      .leadsOut();
 }
 
 void PauseScript::update() {
@@ -237,7 +243,8 @@ void MouseCursor::start() {
 void BackButton::describe(platform::ClassBuilder<BackButton>& c) {
   c.field("nextLevel", &BackButton::nextLevel)
       .uses(FieldUse::SceneName)
-      .op("BackButtonMenu", &BackButton::BackButtonMenu);
+      .op("BackButtonMenu", &BackButton::BackButtonMenu)
+      .leavesScene();
 }
 void BackButton::BackButtonMenu() { engine().loadScene(nextLevel); }
 

@@ -49,7 +49,11 @@ class CompletionTrigger : public platform::Component {
         .field("animator", &CompletionTrigger::animator)
         .op("FadeToLevel", &CompletionTrigger::FadeToLevel)
         .op("OnFadeComplete", &CompletionTrigger::OnFadeComplete)
-        .op("ButtonMenu", &CompletionTrigger::ButtonMenu);
+        .leavesScene()
+        .op("ButtonMenu", &CompletionTrigger::ButtonMenu)
+        .leavesScene()
+        // Its fade's end loads the next scene.
+        .leadsOut([](const Self& t) { return !t.nextLevel.empty(); });
     if constexpr (Traits::kWhen != CompletionWhen::EveryFrame) b.triggerDriven();
   }
 

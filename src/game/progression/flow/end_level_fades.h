@@ -43,7 +43,9 @@ class EndLevelFade final : public platform::Component {
         .uses(platform::FieldUse::Texture)
         .field("levelNumber", &EndLevelFade::levelNumber)
         .op("lerpAlpha", &EndLevelFade::lerpAlpha)
-        .triggerDriven();
+        .triggerDriven()
+        // Once reached it loads `loadNewLevel`.
+        .leadsOut();
   }
 
   void onTriggerEnter(const platform::TriggerContact& contact) override;

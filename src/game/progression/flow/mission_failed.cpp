@@ -12,7 +12,9 @@ void MissionFailedNew::describe(platform::ClassBuilder<MissionFailedNew>& b) {
       .field("LevelSound", &MissionFailedNew::LevelSound)
       .uses(platform::FieldUse::Optional)
       .op("replayLevel", &MissionFailedNew::replayLevel)
-      .op("mainMenu", &MissionFailedNew::mainMenu);
+      .leavesScene()
+      .op("mainMenu", &MissionFailedNew::mainMenu)
+      .leavesScene();
 }
 
 void MissionFailedNew::update() { holdLevelStill(engine(), isPaused, LevelSound); }

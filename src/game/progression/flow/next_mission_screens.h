@@ -45,8 +45,11 @@ class NextMissionScreen final : public platform::Component {
         .uses(platform::FieldUse::SceneName)
         .op(Traits::kRaiseOp, &NextMissionScreen::NextMission)
         .op(Traits::kStartOp, &NextMissionScreen::StartNewLevel)
+        .leavesScene()
         .op("mainMenu", &NextMissionScreen::mainMenu)
-        .op(Traits::kMenuOp, &NextMissionScreen::ButtonMenu);
+        .leavesScene()
+        .op(Traits::kMenuOp, &NextMissionScreen::ButtonMenu)
+        .leavesScene();
   }
 
   void awake() override;

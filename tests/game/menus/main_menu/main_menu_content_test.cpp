@@ -58,10 +58,8 @@ TEST(MainMenuContent, EveryStandaloneScriptRunsClean) {
 TEST_F(PrefsFile, TheTermsAreShownUntilAcceptedAndPlayShowsARewardedVideo) {
   const Outcome first = run("level0", "main_menu_first_start", file);
   ASSERT_EQ(first.code, 0) << first.err << first.out;
-  EXPECT_TRUE(has(first,
-                  "consent dialog shown terms=https://example.org/terms "
-                  "privacy=https://example.org/privacy"));
-  EXPECT_TRUE(has(first, "screen consent dialog terms https://example.org/terms"));
+  EXPECT_TRUE(has(first, "consent dialog shown terms=pages/terms.html privacy=pages/privacy.html"));
+  EXPECT_TRUE(has(first, "screen consent dialog terms pages/terms.html"));
 
   const Outcome second = run("level0", "main_menu_second_start", file);
   ASSERT_EQ(second.code, 0) << second.err << second.out;
@@ -109,7 +107,10 @@ TEST_F(PrefsFile, TheStoredVolumeIsKeptAcrossRunsAndTheTrialVolumeIsNot) {
   const Outcome first = run("level0", "main_menu_volume", file);
   ASSERT_EQ(first.code, 0) << first.err << first.out;
   EXPECT_TRUE(has(first, "pref MusicVolume = 0.3\n"));
-  EXPECT_TRUE(has(first, "audio master volume 0.6\n"));
+  // The pause panel's trial slider sets the volume for the run and stores nothing.
+  const Outcome paused = run("PauseDemo", "pause_demo", file);
+  ASSERT_EQ(paused.code, 0) << paused.err << paused.out;
+  EXPECT_TRUE(has(paused, "audio master volume 0.6\n")) << paused.out;
   const Outcome next = run("level0", "main_menu_volume_kept", file);
   ASSERT_EQ(next.code, 0) << next.err << next.out;
   EXPECT_TRUE(has(next, "[     1     0.017] audio master volume 0.3\n")) << next.out;
